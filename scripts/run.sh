@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Quillfen and starts it in this terminal on the bundled sample data.
+# Extra arguments go to quillfen (for instance --mono or --printer lp).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+quillfen_install_packages "${QUILLFEN_PACKAGES[@]}" >&2
+
+build="$root/build/run"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_TESTS=OFF >/dev/null
+cmake --build "$build" --target quillfen sample-data >&2
+
+cd "$build/sample-data"
+exec "$build/bin/quillfen" "$@"

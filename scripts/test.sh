@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Quillfen twice (normal, and with AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs every test in both; the real-terminal and print-queue tests run in the normal build only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+quillfen_install_packages "${QUILLFEN_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+echo "== normal build"
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build/test" -j "$jobs"
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_SANITIZE=ON
+cmake --build "$root/build/sanitize" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"

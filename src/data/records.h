@@ -1,0 +1,47 @@
+// The record layouts of the data files: list lines, price records and vendor records.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qf {
+
+inline constexpr int kDescriptionWidth = 55;
+inline constexpr int kReferenceWidth = 11;  // what an ItemEntry keeps after its "|"
+inline constexpr int kItemEntryWidth = 75;
+inline constexpr int kPriceRecordLength = 8;
+inline constexpr int kVendorRecordLength = 68;
+inline constexpr int kVendorNameWidth = 25;
+inline constexpr int kPhoneWidth = 17;
+
+// One line of a category list file: description "|" first record "~" count.
+struct ItemLine {
+  bool hasBar = false;      // without a "|" the line has no description
+  std::string description;  // the text before the first "|"
+  std::string reference;    // the text after the first "|"
+  double first = 0;         // the number after the first "|"
+  double count = 0;         // the number after the first "~" of the line
+};
+
+ItemLine ParseItemLine(std::string_view line);
+
+struct PriceRecord {
+  std::int32_t vendor = 0;
+  std::int32_t price = 0;  // cents
+};
+
+PriceRecord DecodePriceRecord(std::string_view bytes);
+std::string EncodePriceRecord(const PriceRecord& record);
+
+struct VendorRecord {
+  // Exactly as stored, trailing blanks included; a record past the end gives NUL characters.
+  std::string name = std::string(kVendorNameWidth, '\0');
+  std::string phone1 = std::string(kPhoneWidth, '\0');
+  std::string phone2 = std::string(kPhoneWidth, '\0');
+};
+
+VendorRecord DecodeVendorRecord(std::string_view bytes);
+// The fields are blank-filled to their widths; the unread blocks are zero bytes.
+std::string EncodeVendorRecord(const VendorRecord& record);
+
+}  // namespace qf

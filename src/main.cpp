@@ -1,0 +1,143 @@
+// quillfen: chooses the machine the program runs on (a terminal or a key script) and starts it.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "platform/errors.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/machine.h"
+#include "platform/terminal/terminal_backend.h"
+#include "shell/jumps.h"
+#include "shell/program_state.h"
+#include "shell/start_program.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Fail(int status, const std::string& message) {
+  std::cerr << "quillfen: " << message << '\n';
+  return status;
+}
+
+bool NoColorWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+bool ReadScript(const std::string& name, std::string& text) {
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Runs the program to its end and gives the exit status.
+int Run(qf::Backend& backend, const std::string& printer) {
+  qf::Machine machine(backend, printer);
+  qf::Program program(machine);
+  int status = 0;
+  std::string failure;
+  try {
+    qf::StartProgram(program);
+  } catch (const qf::ExitToSystem&) {
+    status = 0;
+  } catch (const qf::RunEnded& ended) {
+    status = ended.status;
+  } catch (const qf::ProgramError& error) {
+    status = 1;
+    failure = error.what();
+  } catch (const std::exception& error) {
+    status = 1;
+    failure = std::string("internal error: ") + error.what();
+  }
+  machine.files.CloseAll();
+  machine.printer.Close();
+  backend.Shutdown(machine);
+  if (!failure.empty()) std::cerr << "quillfen: " << failure << '\n';
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Quillfen: a keyboard-driven price database for buyers of personal computers.\n"
+      "Runs on the data files of the current directory."};
+  app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
+  std::string keys;
+  std::string screenOut;
+  std::string printer = qf::Printer::kDefaultDestination;
+  bool mono = false;
+  app.add_option("--keys", keys, "Headless: take keys from the key script FILE (- for standard input)")
+      ->type_name("FILE");
+  app.add_option("--screen-out", screenOut, "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
+      ->type_name("FILE");
+  app.add_option("--printer", printer,
+                 "Where the printer leads: lp (default queue), lp:QUEUE, or a file path (default LPT1.PRN)")
+      ->type_name("DEST");
+  app.add_flag("--mono", mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
+  app.footer(
+      "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a usage error,\n"
+      "128+n when signal n ended the run. See the README for the key-script format.");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << "quillfen " << QUILLFEN_VERSION << '\n';
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return Fail(kUsageError, std::string(error.what()) + " (see --help)");
+  }
+  if (!screenOut.empty() && keys.empty()) return Fail(kUsageError, "--screen-out needs --keys");
+  if (printer.empty()) return Fail(kUsageError, "--printer needs a destination");
+  mono = mono || NoColorWanted();
+
+  std::unique_ptr<qf::Backend> backend;
+  std::ofstream snapshotFile;
+  if (!keys.empty()) {
+    std::string script;
+    if (!ReadScript(keys, script)) return Fail(kUsageError, "cannot read key script: " + keys);
+    qf::HeadlessOptions options;
+    options.scriptText = std::move(script);
+    options.colour = !mono;
+    if (screenOut == "-") {
+      options.snapshots = &std::cout;
+    } else if (!screenOut.empty()) {
+      snapshotFile.open(screenOut, std::ios::binary | std::ios::trunc);
+      if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + screenOut);
+      options.snapshots = &snapshotFile;
+    }
+    try {
+      backend = qf::MakeHeadlessBackend(options);
+    } catch (const qf::KeyScriptError& error) {
+      return Fail(kUsageError, keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
+                                   error.what());
+    }
+  } else {
+    try {
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{mono});
+    } catch (const qf::TerminalStartError& error) {
+      return Fail(kUsageError, error.what());
+    }
+  }
+  const int status = Run(*backend, printer);
+  backend.reset();
+  if (status > 128 && status < 128 + 65) {
+    // Ended by a signal: end the same way, now that the terminal is back.
+    std::signal(status - 128, SIG_DFL);
+    std::raise(status - 128);
+  }
+  return status;
+}

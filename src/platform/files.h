@@ -1,0 +1,51 @@
+// The numbered file channels: sequential text input and random-access files of fixed-size
+// records. Data files are only ever read.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qf {
+
+class Files {
+ public:
+  static constexpr int kChannels = 10;  // 1 to 9
+  // Longer lines keep their first kMaxLineLength bytes; the rest of the line is skipped.
+  static constexpr std::size_t kMaxLineLength = 32767;
+
+  Files();
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // Opens a text file for reading; a missing or unreadable file is a ProgramError.
+  void OpenInput(int channel, const std::string& name);
+  // The next line without its line end (CR LF or LF). A Ctrl-Z ends the file. Reading past the
+  // end is a ProgramError.
+  std::string LineInput(int channel);
+  bool Eof(int channel);
+  // Back to the first line.
+  void Rewind(int channel);
+
+  // Opens a file of fixed-size records. A missing file is created empty; one that cannot be
+  // created reads as empty. An existing file is opened read-only.
+  void OpenRandom(int channel, const std::string& name, int recordLength);
+  // Record n (from 1) as recordLength bytes: past the end reads as zero bytes. n below 1 is a
+  // ProgramError (bad record number).
+  std::string GetRecord(int channel, std::int64_t n);
+
+  bool IsOpen(int channel) const;
+  const std::string& Name(int channel) const;
+  void Close(int channel);
+  void CloseAll();
+
+ private:
+  struct Channel;
+  Channel& Open(int channel, const char* operation);
+  std::array<std::unique_ptr<Channel>, kChannels> channels_;
+};
+
+}  // namespace qf

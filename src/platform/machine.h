@@ -1,0 +1,45 @@
+// The machine the program believes it runs on: console, keyboard, clock, speaker, files and
+// printer, over one back end.
+#pragma once
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+
+namespace qf {
+
+inline constexpr double kTicksPerSecond = 18.2;
+
+class Machine {
+ public:
+  Machine(Backend& backend, std::string printerDestination = Printer::kDefaultDestination);
+
+  Backend& backend;
+  Console console;
+  Keyboard keyboard;
+  Files files;
+  Printer printer;
+
+  // A key press arriving from the back end; a key lost to a full type-ahead sounds the bell.
+  void PressKey(const KeyString& key);
+
+  // A check point: input that is due arrives and the commands of armed keys pressed so far run.
+  void CheckPoint(CheckKind kind);
+  // Reads one key without waiting (a check point); empty when none is pending.
+  KeyString ReadKey();
+  // The program waits for a key (for at most seconds; below 0 without limit). The caller has
+  // already found no key pending.
+  void IdleForKey(double seconds = -1);
+
+  // Waits whole seconds, ending at once when a key is pending or pressed (the key stays pending)
+  // or when an armed key's command has run.
+  void Pause(double seconds);
+
+  void Tone(double hz, double ticks);
+  void Bell();
+};
+
+}  // namespace qf

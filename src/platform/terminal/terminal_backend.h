@@ -1,0 +1,24 @@
+// The terminal back end: ncursesw draws the 80 x 25 cells and reads the keys.
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace qf {
+
+// The terminal cannot be used (not a terminal, unknown terminal type); the message says why.
+class TerminalStartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TerminalOptions {
+  bool mono = false;  // take the display to be monochrome whatever the terminal can do
+};
+
+// Takes over the terminal; throws TerminalStartError when it cannot.
+std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options);
+
+}  // namespace qf

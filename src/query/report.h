@@ -1,0 +1,20 @@
+// The printed report of a search: header, one line per price of each item, page ends.
+#pragma once
+#include <string>
+
+#include "shell/program_state.h"
+
+namespace qf {
+
+inline constexpr int kReportPageLines = 52;
+
+// "Reporting on selections: " and the terms, or "Reporting on all.", and a line end.
+void PrintReportHeader(Program& p);
+// Expands entry in place and prints the item; raises pageLineCount by one per line after its first.
+void PrintReportItem(Program& p, std::string& entry, int& pageLineCount);
+// The form feed between pages.
+void EndReportPage(Program& p);
+// The scan reached the end of the list file: the report is finished.
+void EndReport(Program& p);
+
+}  // namespace qf

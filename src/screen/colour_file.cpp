@@ -1,0 +1,20 @@
+#include "platform/number_text.h"
+#include "screen/colour_scheme.h"
+
+namespace qf {
+
+ColourScheme MonochromeScheme() {
+  static constexpr int kValues[kColourSlots] = {7, 0, 7, 0, 7, 7, 7, 0, 0, 7, 0, 7, 14, 14, 0, 0, 7, 0, 7, 14, 0};
+  ColourScheme scheme;
+  for (int i = 0; i < kColourSlots; ++i) scheme.slots[i + 1] = kValues[i];
+  return scheme;
+}
+
+int ColourLineValue(std::string_view line) {
+  const auto value = RoundHalfEven(Val(line));
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<int>(value);
+}
+
+}  // namespace qf

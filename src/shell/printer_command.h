@@ -1,0 +1,9 @@
+// F4 on the main menu: switches printed output on or off.
+#pragma once
+#include "shell/program_state.h"
+
+namespace qf {
+
+void PrinterCommand(Program& p);
+
+}  // namespace qf

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace qf {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("qf-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const auto path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FilesTest, TextLinesEndAtCrLfOrLfAndCtrlZEndsTheFile) {
+  Files files;
+  files.OpenInput(1, Write("t", std::string("one\r\ntwo\nthree\r\n\x1Ahidden\r\n")));
+  EXPECT_EQ(files.LineInput(1), "one");
+  EXPECT_EQ(files.LineInput(1), "two");
+  EXPECT_FALSE(files.Eof(1));
+  EXPECT_EQ(files.LineInput(1), "three");
+  EXPECT_TRUE(files.Eof(1));
+  EXPECT_THROW(files.LineInput(1), ProgramError);
+  files.Rewind(1);
+  EXPECT_EQ(files.LineInput(1), "one");
+}
+
+TEST_F(FilesTest, LastLineWithoutLineEndAndEmptyLines) {
+  Files files;
+  files.OpenInput(2, Write("t", "\r\n\nlast"));
+  EXPECT_EQ(files.LineInput(2), "");
+  EXPECT_EQ(files.LineInput(2), "");
+  EXPECT_EQ(files.LineInput(2), "last");
+  EXPECT_TRUE(files.Eof(2));
+}
+
+TEST_F(FilesTest, OverlongLinesAreCutAndTheRestSkipped) {
+  Files files;
+  files.OpenInput(1, Write("t", std::string(100000, 'x') + "\nnext\n"));
+  EXPECT_EQ(files.LineInput(1).size(), Files::kMaxLineLength);
+  EXPECT_EQ(files.LineInput(1), "next");
+}
+
+TEST_F(FilesTest, MissingTextFileIsFileNotFound) {
+  Files files;
+  try {
+    files.OpenInput(9, (dir_ / "ZQMenu").string());
+    FAIL();
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::FileNotFound);
+    EXPECT_EQ(std::string(e.what()), "file not found: " + (dir_ / "ZQMenu").string());
+  }
+}
+
+TEST_F(FilesTest, RecordsByNumber) {
+  Files files;
+  files.OpenRandom(3, Write("p", std::string("AAAAAAAABBBBBBBBCCC")), 8);
+  EXPECT_EQ(files.GetRecord(3, 1), "AAAAAAAA");
+  EXPECT_EQ(files.GetRecord(3, 2), "BBBBBBBB");
+  EXPECT_EQ(files.GetRecord(3, 3), std::string("CCC\0\0\0\0\0", 8)) << "a cut-short record is completed";
+  EXPECT_EQ(files.GetRecord(3, 4), std::string(8, '\0'));
+  EXPECT_EQ(files.GetRecord(3, 2147483647), std::string(8, '\0'));
+  EXPECT_THROW(files.GetRecord(3, 0), ProgramError);
+  EXPECT_THROW(files.GetRecord(3, -5), ProgramError);
+}
+
+TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndExistingOnesAreNotWritten) {
+  Files files;
+  const auto path = (dir_ / "VENDORS.RE2").string();
+  files.OpenRandom(7, path, 68);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  EXPECT_EQ(files.GetRecord(7, 1), std::string(68, '\0'));
+
+  const auto existing = Write("X.RND", "12345678");
+  ::chmod(existing.c_str(), 0444);
+  files.OpenRandom(3, existing, 8);
+  EXPECT_EQ(files.GetRecord(3, 1), "12345678");
+}
+
+TEST_F(FilesTest, RecordFileThatCannotBeCreatedReadsEmpty) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can create files anywhere";
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  Files files;
+  files.OpenRandom(3, (dir_ / "386.RND").string(), 8);
+  EXPECT_EQ(files.GetRecord(3, 1), std::string(8, '\0'));
+}
+
+TEST_F(FilesTest, ClosedChannelsAndReopening) {
+  Files files;
+  files.OpenInput(1, Write("a", "a\n"));
+  files.OpenInput(1, Write("b", "b\n"));
+  EXPECT_EQ(files.LineInput(1), "b");
+  files.CloseAll();
+  EXPECT_FALSE(files.IsOpen(1));
+  EXPECT_THROW(files.LineInput(1), ProgramError);
+}
+
+}  // namespace
+}  // namespace qf

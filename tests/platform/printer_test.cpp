@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace qf {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("qf-printer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(PrinterTest, PathDestinationAppendsBytesAsSent) {
+  const auto path = (dir_ / "LPT1.PRN").string();
+  std::ofstream(path, std::ios::binary) << "old";
+  Printer printer(path);
+  printer.Open();
+  printer.SetWidth(134);
+  EXPECT_TRUE(printer.Print("\x0F", false));
+  EXPECT_TRUE(printer.Print("Reporting on all.", true));
+  EXPECT_TRUE(printer.Print("\x0C", false));
+  printer.Close();
+  EXPECT_EQ(ReadAll(path), "old\x0FReporting on all.\r\n\x0C");
+}
+
+TEST_F(PrinterTest, TextPastTheWidthGoesOnOnANewLine) {
+  const auto path = (dir_ / "out").string();
+  Printer printer(path);
+  printer.Open();
+  printer.SetWidth(5);
+  printer.Print("abcdefghijk", true);
+  printer.Print("xy", true);
+  printer.Close();
+  EXPECT_EQ(ReadAll(path), "abcde\r\nfghij\r\nk\r\nxy\r\n");
+}
+
+TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReady) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string destinations[] = {"/dev/full", fifo, (dir_ / "no" / "such" / "dir").string()};
+  for (const auto& dest : destinations) {
+    Printer printer(dest);
+    printer.Open();  // never fails on its own
+    printer.SetWidth(134);
+    EXPECT_FALSE(printer.Print("\x0F", false)) << dest;
+    EXPECT_TRUE(printer.HasUnsent()) << dest;
+    EXPECT_FALSE(printer.Resend()) << dest;
+    printer.Close();
+    EXPECT_FALSE(printer.HasUnsent());
+  }
+}
+
+TEST_F(PrinterTest, AFailedSendIsRetriedWhenTheDestinationIsBack) {
+  const auto path = (dir_ / "later" / "LPT1.PRN").string();
+  Printer printer(path);
+  printer.Open();
+  EXPECT_FALSE(printer.Print("line", true));
+  std::filesystem::create_directories(dir_ / "later");
+  EXPECT_TRUE(printer.Resend());
+  printer.Close();
+  EXPECT_EQ(ReadAll(path), "line\r\n");
+}
+
+}  // namespace
+}  // namespace qf

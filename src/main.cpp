@@ -70,6 +70,10 @@ int Run(qf::Backend& backend, const std::string& printer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A printer destination that goes away (a FIFO whose reader closed, a file over its size limit)
+  // is a printer that is not ready, not the end of the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{
       "Quillfen: a keyboard-driven price database for buyers of personal computers.\n"
       "Runs on the data files of the current directory."};

@@ -1,11 +1,13 @@
 // The headless back end: keys from a key script, virtual time, JSON Lines snapshots.
 #pragma once
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/headless/snapshot.h"
 
 namespace qf {
 
@@ -22,6 +24,8 @@ struct HeadlessOptions {
   std::string scriptText;              // UTF-8
   std::ostream* snapshots = nullptr;   // where <DUMP> and the last snapshot go; none without it
   bool colour = true;                  // the colour probe's answer
+  // Also given every snapshot (<DUMP> and the last), for callers in the same process.
+  std::function<void(const Snapshot&)> onSnapshot;
 };
 
 // Throws KeyScriptError for a bad script, before anything runs.

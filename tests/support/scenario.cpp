@@ -1,0 +1,183 @@
+#include "support/scenario.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/machine.h"
+#include "shell/jumps.h"
+#include "shell/program_state.h"
+#include "shell/start_program.h"
+
+namespace qf::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory that is the working directory while it lives, removed afterwards.
+class RunDirectory {
+ public:
+  RunDirectory() : previous_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "quillfen-scenario-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+    fs::current_path(path_);
+  }
+  ~RunDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path previous_;
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write fixture file " + path.string());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsQueue(const std::string& destination) { return destination == "lp" || destination.starts_with("lp:"); }
+
+// The run as quillfen makes it: the program to its end, then channels, printer and back end
+// closed, the error line last.
+void RunProgram(Backend& backend, const std::string& printer, ScenarioResult& result) {
+  Machine machine(backend, printer);
+  Program program(machine);
+  std::string failure;
+  try {
+    StartProgram(program);
+  } catch (const ExitToSystem&) {
+    result.status = 0;
+  } catch (const RunEnded& ended) {
+    result.status = ended.status;
+  } catch (const ProgramError& error) {
+    result.status = 1;
+    failure = error.what();
+  } catch (const std::exception& error) {
+    result.status = 1;
+    failure = std::string("internal error: ") + error.what();
+  }
+  machine.files.CloseAll();
+  machine.printer.Close();
+  backend.Shutdown(machine);
+  if (!failure.empty()) result.error = "quillfen: " + failure;
+}
+
+}  // namespace
+
+const Snapshot& ScenarioResult::Final() const {
+  if (snapshots.empty()) throw std::logic_error("the run left no snapshot");
+  return snapshots.back();
+}
+
+ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, const ScenarioOptions& options) {
+  ScenarioResult result;
+  RunDirectory directory;
+  if (options.baseDirectory) {
+    fs::copy(*options.baseDirectory, directory.Path(), fs::copy_options::recursive);
+  }
+  for (const auto& [name, bytes] : files) WriteFile(directory.Path() / name, bytes);
+
+  const std::string printer = options.printer.value_or(Printer::kDefaultDestination);
+  std::ostringstream json;
+  HeadlessOptions headless;
+  headless.scriptText = std::string(keys);
+  headless.snapshots = &json;
+  headless.colour = !options.mono;
+  headless.onSnapshot = [&result](const Snapshot& s) { result.snapshots.push_back(s); };
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = MakeHeadlessBackend(headless);
+  } catch (const KeyScriptError& error) {
+    result.status = 2;
+    result.error = "quillfen: -:" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what();
+    return result;
+  }
+  RunProgram(*backend, printer, result);
+  backend.reset();
+  result.snapshotJson = json.str();
+  if (!IsQueue(printer)) {
+    const fs::path printed = fs::path(printer).is_absolute() ? fs::path(printer) : directory.Path() / printer;
+    std::error_code ec;
+    if (fs::is_regular_file(printed, ec)) result.printed = ReadFile(printed);
+  }
+  return result;
+}
+
+namespace {
+const Cell& At(const Snapshot& s, int row, int col) {
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols)
+    throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " + std::to_string(col));
+  return s.cells[static_cast<std::size_t>((row - 1) * kScreenCols + (col - 1))];
+}
+}  // namespace
+
+const Cell& CellAt(const Snapshot& s, int row, int col) { return At(s, row, col); }
+
+std::uint8_t Attr(const Snapshot& s, int row, int col) { return At(s, row, col).attr; }
+
+std::string Text(const Snapshot& s, int row, int col, int count) {
+  std::string out;
+  for (int c = col; c < col + count; ++c) out += static_cast<char>(At(s, row, c).ch);
+  return out;
+}
+
+std::string Text(const Snapshot& s, int row) { return Text(s, row, 1, kScreenCols); }
+
+std::string TextUtf8(const Snapshot& s, int row, int col, int count) { return cp437::ToUtf8(Text(s, row, col, count)); }
+
+std::string TextUtf8(const Snapshot& s, int row) { return cp437::ToUtf8(Text(s, row)); }
+
+std::string RectUtf8(const Snapshot& s, Rect r) {
+  std::string out;
+  for (int row = r.top; row <= r.bottom; ++row) out += TextUtf8(s, row, r.left, r.right - r.left + 1) + "\n";
+  return out;
+}
+
+std::vector<Cell> Cells(const Snapshot& s, Rect r) {
+  std::vector<Cell> out;
+  for (int row = r.top; row <= r.bottom; ++row)
+    for (int col = r.left; col <= r.right; ++col) out.push_back(At(s, row, col));
+  return out;
+}
+
+::testing::AssertionResult SameCells(const Snapshot& a, const Snapshot& b, Rect r) {
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col) {
+      const Cell& x = At(a, row, col);
+      const Cell& y = At(b, row, col);
+      if (x == y) continue;
+      std::ostringstream why;
+      why << "cells differ at row " << row << ", column " << col << ": '" << cp437::ToUtf8(std::string(1, static_cast<char>(x.ch)))
+          << "' colour " << std::hex << int{x.attr} << " against '" << cp437::ToUtf8(std::string(1, static_cast<char>(y.ch)))
+          << "' colour " << int{y.attr};
+      return ::testing::AssertionFailure() << why.str();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace qf::test

@@ -5,6 +5,8 @@
 
 namespace qf {
 
+struct Program;
+
 enum ColourSlot : int {
   NormalFore = 1,
   NormalBack = 2,
@@ -46,5 +48,9 @@ ColourScheme MonochromeScheme();
 // The value one line of the colour file gives its slot: the number at its start, rounded to the
 // nearest whole number (halves to even); no number gives 0.
 int ColourLineValue(std::string_view line);
+
+// Fills the scheme once at start-up: the monochrome values when the display has no colour, else
+// the colour file's first 21 lines. A missing or short colour file ends the program.
+void LoadColourScheme(Program& p);
 
 }  // namespace qf

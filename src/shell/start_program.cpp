@@ -1,19 +1,45 @@
-// Stand-in until the shell lands: a small screen that waits for F10.
 #include "shell/start_program.h"
 
+#include "screen/colour_scheme.h"
+#include "screen/context_help.h"
+#include "screen/screen_file.h"
 #include "shell/console_helpers.h"
+#include "shell/function_keys.h"
 #include "shell/jumps.h"
+#include "shell/main_loop.h"
 
 namespace qf {
 
+namespace {
+
+// From the reserved stack to the end of the help introduction.
+void StartUp(Program& p) {
+  StackCharge charge(p.stack, 200);
+  p.m.keyboard.DisarmAll();
+  // The item table and the search terms are created by Program::Reset.
+  ArmOrderInfoKey(p);
+  LoadColourScheme(p);
+  p.m.console.SetColour(p.colours[NormalFore], p.colours[NormalBack]);
+  ShowScreenFile(p, "HelloPUB");
+  ShowStatusMessage(p, "Press any key to continue.");
+  (void)WaitKey(p);
+  ShowHelpIntro(p);
+}
+
+}  // namespace
+
 void StartProgram(Program& p) {
-  p.m.keyboard.Arm(10, [] { throw ExitToSystem{}; });
-  p.m.console.SetColour(7, 0);
-  p.m.console.Clear();
-  p.m.console.Locate(12, 30);
-  p.m.console.Print("Quillfen stand-in screen");
-  ShowStatusMessage(p, "Press F10 to leave.");
-  for (;;) (void)WaitKey(p);
+  for (;;) {
+    try {
+      StartUp(p);
+      MainLoop(p);
+    } catch (const RestartProgram&) {
+      p.m.files.CloseAll();
+      p.m.printer.Close();
+      p.m.keyboard.DisarmAll();
+      p.Reset();
+    }
+  }
 }
 
 }  // namespace qf

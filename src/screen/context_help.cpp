@@ -1,0 +1,95 @@
+#include "screen/context_help.h"
+
+#include <array>
+#include <string>
+
+#include "screen/box_chars.h"
+#include "screen/help_window.h"
+#include "screen/windows.h"
+#include "shell/console_helpers.h"
+
+namespace qf {
+
+namespace {
+
+bool IsMenuCategory(const std::string& base) {
+  return base == "XT" || base == "286" || base == "386" || base == "486" || base == "OTHERS";
+}
+
+// The help file of a context; empty for the help window itself and for unknown values.
+std::string HelpFileName(const Program& p) {
+  switch (p.helpContext) {
+    case kHelpMainMenu: return "ZQMenu";
+    case kHelpPriceList: return "ZQPage1";
+    case kHelpItemDetail: return "ZQPage2";
+    case kHelpSearchWindow: {
+      const std::string base = p.dataFileName.substr(0, p.dataFileName.find('.'));
+      return IsMenuCategory(base) ? "ZQComp1" : "ZQSearch";
+    }
+    case kHelpPrinterPrompt: return "ZQPrint";
+    default: return {};
+  }
+}
+
+struct IntroLine {
+  int row;
+  int col;
+  std::string text;
+};
+
+const std::array<IntroLine, 11> kIntroLines{{
+    {5, 26, "CONTEXT SENSITIVE HELP SCREENS"},
+    {6, 12, std::string(57, box::kDoubleHorizontal)},
+    {8, 15, "When you have a question about any of the following"},
+    {9, 15, "screens, just touch F1 for help.  You will be able "},
+    {10, 15, "to view scrolling help windows that explain your"},
+    {11, 15, "options at that particular point."},
+    {13, 15, "There are also helpful hints about how to best use"},
+    {14, 15, "the database to your benifit from that particular"},
+    {15, 15, "screen."},
+    {17, 15, "So, when you have exausted all your other resources,"},
+    {18, 15, "touch F1 for easy to read instructions and help."},
+}};
+
+}  // namespace
+
+void ShowContextHelp(Program& p) {
+  StackCharge charge(p.stack, 100);
+  const int savedContext = p.helpContext;
+  const std::string name = HelpFileName(p);
+  // Help windows never nest.
+  if (name.empty()) {
+    p.m.Bell();
+    return;
+  }
+  ShowHelpWindow(p, name, 5, 5, 25, 75);
+  p.helpContext = savedContext;
+}
+
+void ShowHelpIntro(Program& p) {
+  StackCharge charge(p.stack, 200);
+  Console& con = p.m.console;
+  const ColourScheme& c = p.colours;
+  p.m.Tone(2000, 0.2);
+  con.SetColour(0, 0);
+  con.Clear();
+  DrawBox(con, 3, 10, 20, 70, c[FrameFore], 0, box::kDoubleFrame, 0);
+  // Columns 11 and 69, just inside the frame, stay black.
+  con.SetColour(0, c[InfoBack]);
+  for (int row = 4; row <= 19; ++row) {
+    con.Locate(row, 12);
+    con.Print(std::string(57, ' '));
+  }
+  con.SetColour(c[InfoFore], c[InfoBack]);
+  for (const IntroLine& line : kIntroLines) {
+    con.Locate(line.row, line.col);
+    con.Print(line.text);
+  }
+  p.m.Tone(2000, 0.3);
+  p.m.Pause(8);
+  con.SetColour(7, 0);
+  ShowStatusMessage(p, "Touch enter to continue");
+  (void)WaitKey(p);
+}
+
+}  // namespace qf

@@ -1,0 +1,16 @@
+// The help viewer: a framed window over the current screen that shows a help text file and
+// scrolls it by line and by page; Esc puts the screen back as it was.
+#pragma once
+#include <string>
+
+#include "shell/program_state.h"
+
+namespace qf {
+
+// Help files hold at most this many lines; the rest of a longer file is not read.
+inline constexpr int kHelpLineLimit = 400;
+
+// Returns when the user presses Esc. A missing help file ends the program.
+void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol, int bottomRow, int rightCol);
+
+}  // namespace qf

@@ -1,0 +1,63 @@
+#include "shell/function_keys.h"
+
+#include "screen/context_help.h"
+#include "screen/screen_file.h"
+#include "screen/windows.h"
+#include "shell/console_helpers.h"
+#include "shell/jumps.h"
+
+namespace qf {
+
+namespace {
+constexpr int kHelpKey = 1, kMenuKey = 2, kOrderInfoKey = 5, kExitKey = 10;
+
+void ArmHelpKey(Program& p) {
+  p.m.keyboard.Arm(kHelpKey, [&p] { HelpKeyCommand(p); });
+}
+}  // namespace
+
+void ArmOrderInfoKey(Program& p) {
+  p.m.keyboard.Arm(kOrderInfoKey, [&p] { OrderInfoCommand(p); });
+}
+
+void ArmMainLoopKeys(Program& p) {
+  ArmHelpKey(p);
+  p.m.keyboard.Arm(kMenuKey, [&p] { MenuKeyCommand(p); });
+  p.m.keyboard.Arm(kExitKey, [&p] { ExitCommand(p); });
+}
+
+void HelpKeyCommand(Program& p) {
+  StackCharge charge(p.stack, 200);
+  // Armed again at once: a second F1 inside the help window gets the bell.
+  ArmHelpKey(p);
+  ShowContextHelp(p);
+  ArmHelpKey(p);
+  if (p.helpContext == kHelpMainMenu) throw JumpToPassTop{};
+}
+
+void MenuKeyCommand(Program&) { throw JumpToClosingStep{}; }
+
+void OrderInfoCommand(Program& p) {
+  StackCharge charge(p.stack, 300);
+  Console& con = p.m.console;
+  SaveScreenRect(con, 1, 1, kScreenRows, kScreenCols, p.orderInfoScreen);
+  ShowScreenFile(p, "ZQOrdPUB");
+  con.ShowCursor(false);
+  ShowStatusMessage(p, "Provider cannot be responsible for any errors or omissions.  Touch enter.");
+  const bool cursorWhileWaiting = p.cursorWhileWaiting;
+  p.cursorWhileWaiting = false;
+  (void)WaitKey(p);
+  p.cursorWhileWaiting = cursorWhileWaiting;
+  con.ShowCursor(p.cursorWhileWaiting);
+  RestoreScreenRect(con, 1, 1, p.orderInfoScreen);
+  // A press of F5 during the display runs the command once more from here.
+  ArmOrderInfoKey(p);
+}
+
+void ExitCommand(Program& p) {
+  p.m.console.SetColour(7, 0);
+  p.m.console.Clear();
+  throw ExitToSystem{};
+}
+
+}  // namespace qf

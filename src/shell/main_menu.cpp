@@ -1,0 +1,118 @@
+#include "shell/main_menu.h"
+
+#include <array>
+#include <string>
+
+#include "screen/box_chars.h"
+#include "shell/console_helpers.h"
+#include "shell/printer_command.h"
+
+namespace qf {
+
+namespace {
+
+struct Category {
+  char key;
+  const char* menuLine;
+  int row;
+  const char* baseName;
+};
+
+constexpr std::array<Category, 5> kCategories{{
+    {'A', "A. XT  Compatibles ", 10, "XT"},
+    {'B', "B. 286 Compatibles ", 12, "286"},
+    {'C', "C. 386 Compatibles ", 14, "386"},
+    {'D', "D. 486 Compatibles ", 16, "486"},
+    {'E', "E. Other Computers ", 18, "OTHERS"},
+}};
+
+constexpr int kPanelLeft = 17;
+constexpr int kPanelWidth = 48;  // between the frame's sides
+
+void DrawMainMenu(Program& p) {
+  Console& con = p.m.console;
+  const ColourScheme& c = p.colours;
+  con.SetColour(c[KeyLineFore], c[KeyLineBack]);
+  con.Locate(1, 1);
+  con.Print(std::string(kScreenCols, ' '));
+  con.Locate(1, 1);
+  con.Print(" F1=HELP    F4=PRINT REPORT    F5=ORDER INFO.   F10=EXIT TO DOS");
+  con.LineEnd();
+
+  con.SetColour(c[FrameFore], 0);
+  con.Locate(6, kPanelLeft);
+  con.Print(box::kDoubleTopLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleTopRight);
+  for (int row = 7; row <= 19; ++row) {
+    con.Locate(row, kPanelLeft);
+    con.Print(box::kDoubleVertical + std::string(kPanelWidth, ' ') + box::kDoubleVertical);
+  }
+  con.Locate(20, kPanelLeft);
+  con.Print(box::kDoubleBottomLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+
+  // One dark column is left between the frame and the panel on each side.
+  con.SetColour(c[MenuFore], c[MenuBack]);
+  for (int row = 7; row <= 19; ++row) {
+    con.Locate(row, kPanelLeft + 2);
+    con.Print(std::string(kPanelWidth - 2, ' '));
+  }
+  con.SetColour(c[TitleFore], 0);
+  con.Locate(8, 21);
+  con.Print(" Quillfen ");
+  con.LineEnd();
+  con.SetColour(c[MenuFore], c[MenuBack]);
+  con.Locate(9, kPanelLeft + 2);
+  con.Print(std::string(kPanelWidth - 2, box::kSingleHorizontal));
+  for (const Category& category : kCategories) {
+    con.Locate(category.row, 33);
+    con.Print(category.menuLine);
+    con.LineEnd();
+  }
+}
+
+// The category a key chooses, lower case counting as upper case; none for any other key.
+const Category* ChosenCategory(const KeyString& key) {
+  if (key.size() != 1) return nullptr;
+  char ch = key[0];
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (const Category& category : kCategories) {
+    if (category.key == ch) return &category;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MainMenu(Program& p) {
+  StackCharge charge(p.stack, 200);
+  Console& con = p.m.console;
+  con.ShowCursor(false);
+  p.helpContext = kHelpMainMenu;
+  DrawMainMenu(p);
+  con.SetColour(p.colours[NormalFore], p.colours[NormalBack]);
+  // A key pressed meanwhile ends the pause and is handled by the key loop below.
+  p.m.Pause(4);
+  con.SetColour(p.colours[NormalBack], p.colours[NormalFore]);
+  con.Locate(22, 24);
+  con.Print("   WHEN IN DOUBT, TOUCH F1 FOR HELP   ");
+
+  for (;;) {
+    p.helpContext = kHelpMainMenu;
+    const KeyString key = WaitKey(p);
+    if (IsExtended(key) && KeyCode(key) == scan::F4) {
+      PrinterCommand(p);
+      continue;
+    }
+    const Category* category = ChosenCategory(key);
+    if (category == nullptr) {
+      p.m.Tone(2000, 0.3);
+      continue;
+    }
+    const std::string base = category->baseName;
+    p.m.files.Close(kPriceChannel);
+    p.m.files.OpenRandom(kPriceChannel, base + ".RND", kPriceRecordLength);
+    p.dataFileName = base + ".SVV";
+    return;
+  }
+}
+
+}  // namespace qf

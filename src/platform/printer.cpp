@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/cups_destination.h"
+
 namespace qf {
 
 namespace {
@@ -33,6 +35,9 @@ class PathDestination : public PrinterDestination {
     return done;
   }
 
+  // The bytes are in the file as they were sent.
+  bool FinishJob(std::string_view) override { return true; }
+
   void Close() override {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -49,12 +54,18 @@ std::unique_ptr<PrinterDestination> MakePathDestination(std::string path) {
   return std::make_unique<PathDestination>(std::move(path));
 }
 
+std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destination) {
+  if (destination == "lp") return MakeQueueDestination({});
+  if (destination.starts_with("lp:")) return MakeQueueDestination(destination.substr(3));
+  return MakePathDestination(destination);
+}
+
 Printer::Printer(std::string destination) : spec_(std::move(destination)) {}
 Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakePathDestination(spec_);
+  destination_ = MakeDestination(spec_);
   open_ = true;
   column_ = 0;
 }
@@ -90,6 +101,10 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
 }
 
 bool Printer::Resend() { return Flush(std::string{}); }
+
+bool Printer::FinishReport(std::string_view title) {
+  return open_ && destination_ && unsent_.empty() && destination_->FinishJob(title);
+}
 
 bool Printer::Flush(std::string bytes) {
   unsent_ += bytes;

@@ -1,5 +1,5 @@
 // The printer device "lpt1:": a line width after which text goes on on a new line, and a
-// destination that may not be ready to take the bytes.
+// destination that may not be ready to take the bytes: a path, or a queue of the print system.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,12 +13,18 @@ class PrinterDestination {
   virtual ~PrinterDestination() = default;
   // Writes as much of bytes as the destination takes; returns how many it took.
   virtual std::size_t Write(std::string_view bytes) = 0;
+  // A report is complete: what was gathered for it is handed on, under the title. Returns false
+  // when that failed; the bytes are kept for another attempt.
+  virtual bool FinishJob(std::string_view title) = 0;
   // The channel closes: whatever was gathered and not finished is dropped.
   virtual void Close() = 0;
 };
 
 // A file or device path: bytes are appended exactly as sent.
 std::unique_ptr<PrinterDestination> MakePathDestination(std::string path);
+
+// "lp" is the print system's default queue, "lp:QUEUE" a named one; anything else is a path.
+std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destination);
 
 class Printer {
  public:
@@ -44,6 +50,10 @@ class Printer {
   bool HasUnsent() const { return !unsent_.empty(); }
   bool Resend();
   void DropUnsent() { unsent_.clear(); }
+
+  // The report sent so far is complete (a print queue submits it as one job, titled). Returns
+  // false when the destination could not take it; calling again tries again.
+  bool FinishReport(std::string_view title);
 
  private:
   bool Flush(std::string bytes);

@@ -1,0 +1,73 @@
+// The built quillfen in headless mode, as a user's automation runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BinaryRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quillfen-binary-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // Runs quillfen in the directory with arguments; its output goes to out and err.
+  int Quillfen(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.string() + "' && '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(BinaryRun, SnapshotsComeOutAsJsonLines) {
+  Write("keys", "<DUMP>");
+  const int status = Quillfen("--keys keys --screen-out -");
+  EXPECT_NE(status, 2) << Read("err");
+  const std::string out = Read("out");
+  ASSERT_FALSE(out.empty());
+  std::istringstream lines(out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(line.starts_with("{\"text\": [\"")) << line.substr(0, 40);
+    EXPECT_TRUE(line.ends_with("]}")) << line.substr(line.size() > 40 ? line.size() - 40 : 0);
+    EXPECT_NE(line.find("\"cursor_visible\": "), std::string::npos);
+  }
+  EXPECT_GE(count, 1);
+}
+
+TEST_F(BinaryRun, BadScriptIsAUsageErrorWithLineAndColumn) {
+  Write("keys", "ab\r\n  <NOPE>");
+  EXPECT_EQ(Quillfen("--keys keys --screen-out -"), 2);
+  const std::string err = Read("err");
+  EXPECT_NE(err.find("keys:2:3:"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // one line
+  EXPECT_EQ(Read("out"), "");
+}
+
+}  // namespace

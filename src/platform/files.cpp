@@ -154,6 +154,15 @@ std::string Files::GetRecord(int channel, std::int64_t n) {
   return record;
 }
 
+std::int64_t Files::RecordCount(int channel) {
+  Channel& ch = Open(channel, "record count");
+  if (!ch.random || ch.fd < 0) return 0;
+  struct stat info {};
+  if (::fstat(ch.fd, &info) != 0 || info.st_size <= 0) return 0;
+  const std::int64_t size = info.st_size;
+  return (size + ch.recordLength - 1) / ch.recordLength;
+}
+
 bool Files::IsOpen(int channel) const {
   return channel >= 1 && channel < kChannels && channels_[channel] != nullptr;
 }

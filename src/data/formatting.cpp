@@ -1,0 +1,100 @@
+#include "data/formatting.h"
+
+#include "data/item_table.h"
+#include "platform/number_text.h"
+
+namespace qf {
+
+namespace {
+
+void Trim(std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
+}
+
+constexpr int kListNumberCol = 3;
+constexpr int kListDescriptionCol = 8;
+constexpr int kListPriceStart = 56;  // in the entry, counted from 1
+constexpr int kListPriceChars = 10;
+constexpr std::string_view kListPriceField = "######.##";
+
+}  // namespace
+
+void StripCommas(std::string& text) {
+  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma)) {
+    text.erase(comma, 1);
+  }
+}
+
+void FormatDecimals(std::string& templateText, std::string& value) {
+  Trim(templateText);
+  Trim(value);
+  StripCommas(value);
+  const double number = Val(value);
+  if (number > 0 && number < 0.00005) value = "0";
+  const std::size_t templatePoint = templateText.find('.');
+  if (templatePoint == std::string::npos) return;
+  const std::size_t wanted = templateText.size() - templatePoint - 1;
+  std::size_t have = 0;
+  const std::size_t point = value.find('.');
+  if (point != std::string::npos) {
+    have = value.size() - point - 1;
+  } else {
+    value += '.';
+  }
+  if (wanted > have) value.append(wanted - have, '0');
+  if (have > wanted) {
+    double x = Val(value);
+    double half = 5.0;
+    for (std::size_t i = 0; i < wanted + 1; ++i) half /= 10.0;
+    if (x > 0) x = x + 0.00000001 + half;
+    if (x < 0) x = x - 0.00000001 - half;
+    value = PlainNumberText(x);
+    std::size_t cut = value.find('.');
+    // Beyond sixteen digits a number may have no point left: it gets the wanted zeros.
+    if (cut == std::string::npos) {
+      value += '.';
+      value.append(wanted, '0');
+      cut = value.size() - wanted - 1;
+    }
+    if (value.size() < cut + 1 + wanted) value.append(cut + 1 + wanted - value.size(), '0');
+    value.resize(cut + 1 + wanted);
+  }
+}
+
+std::string ScreenNumberField(std::string_view pattern, double value) {
+  std::string field = FormatNumberField(pattern, value);
+  if (field.size() <= pattern.size()) return field;
+  const std::size_t point = field.find('.');
+  if (point != std::string::npos && point <= pattern.size()) {
+    field.resize(pattern.size());
+    return field;
+  }
+  return std::string(pattern.size(), '%');
+}
+
+void ShowListLine(Program& p, double number) {
+  Console& con = p.m.console;
+  const std::int64_t n = RoundHalfEven(number);
+  const std::string& entry = ItemTableEntry(p, n);
+  con.Locate(con.Row(), kListNumberCol);
+  con.PrintNumber(static_cast<double>(n));
+  con.TabTo(kListDescriptionCol);
+  std::string description = entry.substr(0, kDescriptionWidth);
+  description.resize(kDescriptionWidth, ' ');
+  con.Print(description);
+  con.Print("      ");
+  std::string_view trimmed = entry;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  std::string_view priceText =
+      trimmed.size() >= kListPriceStart ? trimmed.substr(kListPriceStart - 1, kListPriceChars) : std::string_view{};
+  con.Print(ScreenNumberField(kListPriceField, Val(priceText)));
+  con.LineEnd();
+}
+
+}  // namespace qf

@@ -1,0 +1,25 @@
+// The fixed text forms of prices and list lines.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace qf {
+
+// Rewrites value (a decimal number as text) with as many decimals as template has after its
+// point, rounding half away from zero with a small bias. Both are trimmed of blanks.
+void FormatDecimals(std::string& templateText, std::string& value);
+
+// Removes every comma.
+void StripCommas(std::string& text);
+
+// A numeric field ("#####.##") that always keeps the field's width on the screen. A value too
+// wide for it keeps the overflow mark "%" and loses its decimals; when even its whole part does
+// not fit, the field is all "%".
+std::string ScreenNumberField(std::string_view pattern, double value);
+
+// Writes the numbered list line of item table entry number on the cursor row and ends the line.
+void ShowListLine(Program& p, double number);
+
+}  // namespace qf

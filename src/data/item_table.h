@@ -1,0 +1,22 @@
+// Reading the item table by entry number, safely for any number.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/program_state.h"
+
+namespace qf {
+
+// Entry n of the table; a number outside 1 to 800 reads as an empty entry.
+inline const std::string& ItemTableEntry(const Program& p, std::int64_t n) {
+  static const std::string kEmpty(kItemEntryWidth, ' ');
+  if (n < 1 || n > kItemTableSize) return kEmpty;
+  return p.itemTable[static_cast<std::size_t>(n)];
+}
+
+// A slot counts as empty when it is all blanks or begins with NUL.
+inline bool IsEmptyEntry(const std::string& entry) {
+  return entry.empty() || entry[0] == '\0' || entry.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace qf

@@ -1,0 +1,28 @@
+// Turning list lines and entries into prices and vendor details, with the error line that
+// reports a record that cannot be read or a description that does not fit.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace qf {
+
+// The price of a record in dollars with two decimals, blank-filled on the left to 8 characters
+// (a wider text is left as it is).
+std::string PriceText(const PriceRecord& record);
+
+// "*************Error unpacking " + the text as given + " vdrnum=" + the vendor number.
+std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber);
+
+// An ItemLine becomes its ItemEntry (not yet cut to 75 characters), reading its first price
+// record from the price channel.
+void UnpackListEntry(Program& p, std::string& text);
+
+// An ItemEntry becomes its UnpackedItem: description, the prices, "~", the vendors. Records are
+// read up to the end of the price file and at most one past it; of the record numbers below 1
+// only the first is tried. The rest of the count is dropped.
+void UnpackItemDetail(Program& p, std::string& text);
+
+}  // namespace qf

@@ -1,0 +1,143 @@
+#include "query/search_window.h"
+
+#include "data/line_editor.h"
+#include "screen/box_chars.h"
+#include "screen/windows.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int kTop = 6, kLeft = 17, kBottom = 19, kRight = 66;
+constexpr int kFieldCol = 33;
+constexpr int kTermWidth = 25;
+constexpr int kFirstFieldRow = 11;
+constexpr std::string_view kKeyLine =
+    " F1=HELP    F2=MENU    F5=ORDER INFO.   F10=EXIT TO DOS   ESC=EXIT SEARCH WINDOW";
+
+// Keeps the cursor shown in the key waits of one edit, however the edit ends.
+class CursorWhileEditing {
+ public:
+  explicit CursorWhileEditing(Program& p) : p_(p) { p_.cursorWhileWaiting = true; }
+  ~CursorWhileEditing() { p_.cursorWhileWaiting = false; }
+  CursorWhileEditing(const CursorWhileEditing&) = delete;
+  CursorWhileEditing& operator=(const CursorWhileEditing&) = delete;
+
+ private:
+  Program& p_;
+};
+
+void DrawWindow(Program& p) {
+  Console& con = p.m.console;
+  const ColourScheme& c = p.colours;
+  const int inner = kRight - kLeft - 1;
+  con.SetColour(c[SearchFrameFore], 0);
+  con.Locate(kTop, kLeft);
+  con.Print(box::kDoubleTopLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleTopRight);
+  for (int row = kTop + 1; row < kBottom; ++row) {
+    con.Locate(row, kLeft);
+    con.Print(box::kDoubleVertical + std::string(inner, ' ') + box::kDoubleVertical);
+  }
+  con.Locate(kBottom, kLeft);
+  con.Print(box::kDoubleBottomLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+
+  con.SetColour(c[SearchFore], c[SearchBack]);
+  for (int row = kTop + 1; row < kBottom; ++row) {
+    con.Locate(row, 19);
+    con.Print(std::string(46, ' '));
+  }
+  con.Locate(9, 19);
+  con.Print(std::string(46, box::kSingleHorizontal));
+
+  con.SetColour(c[TitleFore], 0);
+  con.Locate(8, 33);
+  con.Print(" " + std::string(3, box::kArrowRight) + " SEARCH " + std::string(3, box::kArrowLeft) + " ");
+
+  con.SetColour(c[SearchBack], c[SearchFore]);
+  for (int field = 1; field <= 3; ++field) {
+    con.Locate(kFirstFieldRow + 2 * (field - 1), 24);
+    con.Print("TEXT " + std::to_string(field) + " > " + std::string(kTermWidth, box::kShade));
+  }
+  con.SetColour(c[TitleFore], 0);
+  con.Locate(kFirstFieldRow, kFieldCol);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return text;
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+void EditSearchTerms(Program& p, std::string& quitFlag) {
+  StackCharge charge(p.stack, 300);
+  Console& con = p.m.console;
+  const ColourScheme& c = p.colours;
+  p.helpContext = kHelpSearchWindow;
+  con.SetColour(c[KeyLineFore], c[KeyLineBack]);
+  con.Locate(1, 1);
+  con.Print(std::string(kScreenCols, ' '));
+  con.Locate(1, 1);
+  con.Print(kKeyLine);
+  std::string saved;
+  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  DrawWindow(p);
+
+  int field = 0;
+  std::string edit;
+  for (;;) {
+    KeyString key;
+    {
+      CursorWhileEditing cursor(p);
+      EditLine(p, edit, kTermWidth, key, c[SearchBack], c[SearchFore], c[EntryFore], c[EntryBack], box::kShade);
+    }
+    if (key == std::string(1, kEsc)) {
+      quitFlag = "yes";
+      RestoreScreenRect(con, kTop, kLeft, saved);
+      p.helpContext = kHelpPriceList;
+      return;
+    }
+    const int row = con.Row();
+    if (row == 11 || row == 13 || row == 15) {
+      field = (row - kFirstFieldRow) / 2 + 1;
+      p.searchTerms[field] = UpperCase(edit);
+    }
+    const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
+    if (!navigation) break;
+    const int code = KeyCode(key);
+    if (code == scan::Up || code == scan::PgUp) {
+      if (field <= 1) {
+        p.m.Bell();
+        con.Locate(kFirstFieldRow, kFieldCol);
+        continue;
+      }
+      con.Locate(row - 2, kFieldCol);
+      edit = p.searchTerms[--field];
+      continue;
+    }
+    if (code == scan::Down || code == scan::PgDn || code == kEnter) {
+      if (code != kEnter && field == 3) {
+        edit = p.searchTerms[1];
+        con.Locate(kFirstFieldRow, kFieldCol);
+        continue;
+      }
+      if (code == kEnter && IsBlank(p.searchTerms[field])) break;
+      if (field == 3) {
+        p.m.Tone(2000, 0.1);
+        break;
+      }
+      con.Locate(row + 2, kFieldCol);
+      con.ShowCursor(true);
+      edit = p.searchTerms[++field];
+      continue;
+    }
+    break;
+  }
+  p.helpContext = kHelpPriceList;
+}
+
+}  // namespace qf

@@ -1,5 +1,6 @@
 // The printed report of a search: header, one line per price of each item, page ends.
 #pragma once
+#include <array>
 #include <string>
 
 #include "shell/program_state.h"
@@ -8,13 +9,17 @@ namespace qf {
 
 inline constexpr int kReportPageLines = 52;
 
-// "Reporting on selections: " and the terms, or "Reporting on all.", and a line end.
+// "Reporting on selections: " and the terms in 14-column print zones, or "Reporting on all."
+std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms);
+
+// The header line and a line end.
 void PrintReportHeader(Program& p);
 // Expands entry in place and prints the item; raises pageLineCount by one per line after its first.
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount);
 // The form feed between pages.
 void EndReportPage(Program& p);
-// The scan reached the end of the list file: the report is finished.
+// The scan reached the end of the list file: the report is finished and handed to the printer
+// (a print queue gets it as one job, titled after the header line).
 void EndReport(Program& p);
 
 }  // namespace qf

@@ -63,9 +63,11 @@ bool IsQueue(const std::string& destination) { return destination == "lp" || des
 
 // The run as quillfen makes it: the program to its end, then channels, printer and back end
 // closed, the error line last.
-void RunProgram(Backend& backend, const std::string& printer, ScenarioResult& result) {
+void RunProgram(Backend& backend, const std::string& printer, const ScenarioOptions& options,
+                ScenarioResult& result) {
   Machine machine(backend, printer);
   Program program(machine);
+  if (options.beforeStart) options.beforeStart(program);
   std::string failure;
   try {
     StartProgram(program);
@@ -116,7 +118,7 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
     result.error = "quillfen: -:" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what();
     return result;
   }
-  RunProgram(*backend, printer, result);
+  RunProgram(*backend, printer, options, result);
   backend.reset();
   result.snapshotJson = json.str();
   if (!IsQueue(printer)) {

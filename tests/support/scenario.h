@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 
 #include "platform/console.h"
 #include "platform/headless/snapshot.h"
+
+namespace qf {
+struct Program;
+}  // namespace qf
 
 namespace qf::test {
 
@@ -25,6 +30,8 @@ struct ScenarioOptions {
   std::optional<std::string> printer;
   // A directory whose files are copied in before the fixture files (which win on a clash).
   std::optional<std::string> baseDirectory;
+  // Runs on the fresh program state just before start-up (to set up a state keys cannot reach).
+  std::function<void(Program&)> beforeStart;
 };
 
 struct ScenarioResult {

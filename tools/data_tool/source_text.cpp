@@ -1,0 +1,82 @@
+#include "source_text.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "tool_error.h"
+
+namespace qf::data_tool {
+
+namespace {
+std::string CodePointText(char32_t ch) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(ch));
+  return buffer;
+}
+
+SourcePlace Advanced(const SourcePlace& start, int characters) {
+  SourcePlace place = start;
+  place.column += characters;
+  return place;
+}
+}  // namespace
+
+std::string PlaceText(const SourcePlace& place) {
+  return place.file + " line " + std::to_string(place.line) + " column " + std::to_string(place.column);
+}
+
+int CharacterCount(std::string_view utf8) {
+  int count = 0;
+  for (unsigned char c : utf8) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start) {
+  cp437::Utf8Failure failure{};
+  auto bytes = cp437::FromUtf8(utf8, &failure);
+  if (bytes) return *bytes;
+  const SourcePlace place = Advanced(start, CharacterCount(utf8.substr(0, failure.offset)));
+  if (failure.ch == 0xFFFD) throw ToolError(PlaceText(place) + ": malformed UTF-8");
+  std::string shown;
+  cp437::AppendUtf8(shown, failure.ch);
+  throw ToolError(PlaceText(place) + ": the character \"" + shown + "\" (" + CodePointText(failure.ch) +
+                  ") is not in code page 437");
+}
+
+void RefuseCodes(std::string_view cp437Text, std::string_view refused, std::string_view why, const SourcePlace& start) {
+  const std::size_t at = cp437Text.find_first_of(refused);
+  if (at == std::string_view::npos) return;
+  const auto code = static_cast<unsigned char>(cp437Text[at]);
+  throw ToolError(PlaceText(Advanced(start, static_cast<int>(at))) + ": the character \"" +
+                  cp437::ToUtf8(cp437Text.substr(at, 1)) + "\" is code " + std::to_string(code) +
+                  " of code page 437, " + std::string(why));
+}
+
+std::vector<std::string> SourceLines(std::string_view utf8) {
+  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < utf8.size()) {
+    std::size_t end = utf8.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = utf8.size();
+    std::string_view line = utf8.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = last ? end : end + 1;
+  }
+  return lines;
+}
+
+std::string DataFileText(const std::vector<std::string>& cp437Lines) {
+  std::string text;
+  for (const auto& line : cp437Lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace qf::data_tool

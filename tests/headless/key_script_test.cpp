@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,22 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
       EXPECT_EQ(error.line, c.line) << c.script;
       EXPECT_EQ(error.column, c.column) << c.script;
       EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << c.script << ": " << error.what();
+    }
+  }
+}
+
+// Any text either parses or is refused with a place in it; nothing else happens.
+TEST(KeyScript, ScrambledTextNeverBreaksTheParser) {
+  const std::string alphabet = "<>\n\r \tAaEHDWIRTFCL0123456789.\xC3\xA9\xE2\x95\xFF";
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(random() % 24, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    try {
+      (void)ParseKeyScript(text);
+    } catch (const KeyScriptError& error) {
+      EXPECT_GE(error.line, 1);
+      EXPECT_GE(error.column, 1);
     }
   }
 }

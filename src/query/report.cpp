@@ -38,6 +38,16 @@ void MoveToColumn(std::string& line, int column) {
   if (line.size() < target) line.append(target - line.size(), ' ');
 }
 
+// The length of the first price text: 8 characters, or more for a price of a hundred thousand
+// dollars or more, which unpacking leaves unfilled; cut at 8 it would print a wrong price and
+// shift the prices after it.
+std::size_t PriceTextLength(std::string_view prices) {
+  constexpr std::size_t kDecimals = 2;
+  const auto point = prices.find('.');
+  if (point == std::string_view::npos) return kPriceTextWidth;
+  return std::max(kPriceTextWidth, std::min(prices.size(), point + 1 + kDecimals));
+}
+
 std::string Field(std::string_view text, std::size_t from, std::size_t count) {
   return from < text.size() ? std::string(text.substr(from, count)) : std::string{};
 }
@@ -77,8 +87,9 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     return;
   }
   while (vendors.size() > kNoOfferLength) {
+    const std::size_t priceLength = PriceTextLength(prices);
     MoveToColumn(line, kPriceColumn);
-    line += FormatNumberField("#####.##", Val(prices.substr(0, kPriceTextWidth)));
+    line += FormatNumberField("#####.##", Val(prices.substr(0, priceLength)));
     MoveToColumn(line, kVendorColumn);
     line += Field(vendors, 0, kVendorNameWidth);
     MoveToColumn(line, kPhone1Column);
@@ -93,7 +104,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     } else {
       vendors = {};
     }
-    prices = prices.size() > kPriceTextWidth + 1 ? prices.substr(kPriceTextWidth) : std::string_view{};
+    prices = prices.size() > priceLength + 1 ? prices.substr(priceLength) : std::string_view{};
   }
 }
 

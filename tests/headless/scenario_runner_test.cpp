@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 namespace qf::test {
 namespace {
@@ -40,6 +43,20 @@ TEST(ScenarioRunner, PrinterFileIsReadBack) {
     options.printer = c.printer;
     EXPECT_EQ(RunScenario(c.files, "", options).printed, c.printed);
   }
+}
+
+TEST(ScenarioRunner, FixtureFilesWinOverTheBaseDirectory) {
+  const auto base = std::filesystem::temp_directory_path() / ("quillfen-base-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(base / "sub");
+  std::ofstream(base / "LPT1.PRN") << "base";
+  std::ofstream(base / "sub" / "paper") << "nested";
+  ScenarioOptions options;
+  options.baseDirectory = base.string();
+  EXPECT_EQ(RunScenario({}, "", options).printed, "base");
+  EXPECT_EQ(RunScenario({{"LPT1.PRN", "mine"}}, "", options).printed, "mine");
+  options.printer = "sub/paper";
+  EXPECT_EQ(RunScenario({}, "", options).printed, "nested");
+  std::filesystem::remove_all(base);
 }
 
 TEST(ScenarioRunner, SnapshotReaders) {

@@ -1,0 +1,29 @@
+// How a PC colour byte looks on a terminal: a colour pair and attributes.
+#pragma once
+#include <cstdint>
+
+namespace qf {
+
+// Sixteen: all PC colours. Eight: bright foregrounds as bold, backgrounds without the bright bit.
+// None: no colour (too few colours or pairs, or monochrome wanted): attributes only.
+enum class ColourDepth { None, Eight, Sixteen };
+
+ColourDepth DepthFor(int colours, int pairs);
+
+struct CellLook {
+  int pair = 0;
+  int fore = 7;  // terminal colour numbers for the pair
+  int back = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool underline = false;
+};
+
+// The terminal colour of a PC colour number 0-15: red and blue change places.
+int TerminalColour(int pcColour);
+
+// pairs: how many pairs the terminal has. Pair 0 (the terminal's own colours) is used only
+// when the terminal has no spare pair, for light grey on black.
+CellLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs);
+
+}  // namespace qf

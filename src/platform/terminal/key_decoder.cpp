@@ -1,0 +1,171 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <cwchar>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace qf {
+namespace {
+
+constexpr std::uint8_t kEscByte = 27;
+constexpr std::uint8_t kBreakByte = 3;  // Ctrl-C in raw mode
+constexpr std::uint8_t kDeleteByte = 127;
+constexpr std::size_t kLongestSequence = 32;
+
+DecodedKey Key(KeyString key) { return {DecodedKey::Kind::Key, std::move(key)}; }
+DecodedKey Key(char ch) { return Key(KeyString(1, ch)); }
+
+// Sequences that xterm, VT220, rxvt, the Linux console, screen and tmux send, in either cursor
+// mode, so that keys work whatever the terminal type claims.
+struct Builtin {
+  const char* sequence;  // after ESC
+  int scanCode;          // 0: an ordinary key
+  char ch;
+};
+constexpr Builtin kBuiltins[] = {
+    {"OP", scan::F1, 0},    {"OQ", scan::F2, 0},    {"OR", scan::F3, 0},    {"OS", scan::F4, 0},
+    {"[11~", scan::F1, 0},  {"[12~", scan::F2, 0},  {"[13~", scan::F3, 0},  {"[14~", scan::F4, 0},
+    {"[[A", scan::F1, 0},   {"[[B", scan::F2, 0},   {"[[C", scan::F3, 0},   {"[[D", scan::F4, 0},
+    {"[[E", scan::F5, 0},   {"[15~", scan::F5, 0},  {"[17~", scan::F6, 0},  {"[18~", scan::F7, 0},
+    {"[19~", scan::F8, 0},  {"[20~", scan::F9, 0},  {"[21~", scan::F10, 0},
+    {"[A", scan::Up, 0},    {"[B", scan::Down, 0},  {"[C", scan::Right, 0}, {"[D", scan::Left, 0},
+    {"OA", scan::Up, 0},    {"OB", scan::Down, 0},  {"OC", scan::Right, 0}, {"OD", scan::Left, 0},
+    {"[H", scan::Home, 0},  {"OH", scan::Home, 0},  {"[1~", scan::Home, 0}, {"[7~", scan::Home, 0},
+    {"[F", scan::End, 0},   {"OF", scan::End, 0},   {"[4~", scan::End, 0},  {"[8~", scan::End, 0},
+    {"[5~", scan::PgUp, 0}, {"[6~", scan::PgDn, 0}, {"[2~", scan::Ins, 0},  {"[3~", scan::Del, 0},
+    // The numeric keypad in application mode.
+    {"OM", 0, kEnter}, {"Oj", 0, '*'}, {"Ok", 0, '+'}, {"Om", 0, '-'}, {"On", 0, '.'}, {"Oo", 0, '/'},
+    {"Op", 0, '0'},    {"Oq", 0, '1'}, {"Or", 0, '2'}, {"Os", 0, '3'}, {"Ot", 0, '4'}, {"Ou", 0, '5'},
+    {"Ov", 0, '6'},    {"Ow", 0, '7'}, {"Ox", 0, '8'}, {"Oy", 0, '9'},
+};
+
+bool IsCsiParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+bool IsCsiFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
+  for (const Builtin& b : kBuiltins) {
+    sequences_[b.sequence] = b.scanCode != 0 ? ExtendedKey(b.scanCode) : KeyString(1, b.ch);
+  }
+}
+
+void KeyDecoder::Define(const std::string& sequence, const KeyString& key) {
+  if (sequence.size() < 2 || sequence[0] != static_cast<char>(kEscByte)) return;
+  sequences_[sequence.substr(1)] = key;
+}
+
+DecodedKey KeyDecoder::Next(ByteSource& in) const {
+  const auto first = in.Get();
+  if (!first) return {};
+  const std::uint8_t b = *first;
+  switch (b) {
+    case kEscByte: return AfterEscape(in);
+    case kBreakByte: return {DecodedKey::Kind::Break, {}};
+    case kDeleteByte:
+    case kBackspace: return Key(kBackspace);
+    case '\r':
+    case '\n': return Key(kEnter);
+    case 0: return {};
+    default: break;
+  }
+  if (b < 128) return Key(static_cast<char>(b));
+  return TypedCharacter(b, in);
+}
+
+DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
+  const auto second = in.Get();
+  if (!second) return Key(kEsc);
+  const std::uint8_t b = *second;
+  // Alt+1 ... Alt+0 stand in for F1 ... F10 where the terminal keeps the function keys.
+  if (b >= '1' && b <= '9') return Key(FunctionKey(b - '0'));
+  if (b == '0') return Key(FunctionKey(10));
+  if (b != '[' && b != 'O') {
+    // Esc pressed just before another key: both count.
+    in.Unget(b);
+    return Key(kEsc);
+  }
+  std::string sequence(1, static_cast<char>(b));
+  const auto third = in.Get();
+  if (!third) {
+    in.Unget(b);
+    return Key(kEsc);
+  }
+  sequence += static_cast<char>(*third);
+  if (b == 'O' || (IsCsiFinal(*third) && *third != '[')) return Lookup(sequence);
+  if (*third == '[') {
+    // The Linux console's F1 to F5: ESC [ [ letter.
+    const auto letter = in.Get();
+    if (!letter) return {};
+    sequence += static_cast<char>(*letter);
+    return Lookup(sequence);
+  }
+  if (!IsCsiParameter(*third)) {
+    in.Unget(*third);
+    return {};
+  }
+  while (sequence.size() < kLongestSequence) {
+    const auto next = in.Get();
+    if (!next) return {};
+    if (IsCsiParameter(*next)) {
+      sequence += static_cast<char>(*next);
+      continue;
+    }
+    if (IsCsiFinal(*next)) {
+      sequence += static_cast<char>(*next);
+      return Lookup(sequence);
+    }
+    // A control byte cuts the sequence short; it is a key of its own.
+    in.Unget(*next);
+    return {};
+  }
+  // Too long to be a key: skip the rest of it.
+  for (auto next = in.Get(); next && !IsCsiFinal(*next); next = in.Get()) {
+    if (!IsCsiParameter(*next)) {
+      in.Unget(*next);
+      break;
+    }
+  }
+  return {};
+}
+
+DecodedKey KeyDecoder::Lookup(const std::string& sequence) const {
+  const auto it = sequences_.find(sequence);
+  if (it == sequences_.end()) return {};
+  return Key(it->second);
+}
+
+DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {
+  char32_t ch = 0;
+  if (utf8_) {
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return {};
+    std::string bytes(1, static_cast<char>(lead));
+    for (int i = 1; i < length; ++i) {
+      const auto next = in.Get();
+      if (!next) return {};
+      if ((*next & 0xC0) != 0x80) {
+        in.Unget(*next);
+        return {};
+      }
+      bytes += static_cast<char>(*next);
+    }
+    std::size_t pos = 0;
+    const auto decoded = cp437::DecodeUtf8(bytes, pos);
+    if (!decoded) return {};
+    ch = *decoded;
+  } else {
+    const std::wint_t wide = std::btowc(lead);
+    if (wide == WEOF) return {};
+    ch = static_cast<char32_t>(wide);
+  }
+  const auto code = cp437::FromUnicode(ch);
+  if (!code || *code == 0) return {};
+  return Key(static_cast<char>(*code));
+}
+
+}  // namespace qf

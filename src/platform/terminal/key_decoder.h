@@ -1,0 +1,47 @@
+// Turns the bytes a terminal sends into key strings, without touching a terminal.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace qf {
+
+// Where the decoder takes its bytes from. Get gives the next byte, or nothing when no more has
+// arrived (a terminal source waits a few milliseconds for the rest of a sequence).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::optional<std::uint8_t> Get() = 0;
+  // Puts one byte back; the next Get gives it again.
+  virtual void Unget(std::uint8_t byte) = 0;
+};
+
+struct DecodedKey {
+  enum class Kind { None, Key, Break } kind = Kind::None;  // None: the bytes made no key
+  KeyString key;
+};
+
+class KeyDecoder {
+ public:
+  // utf8: typed characters come as UTF-8; otherwise as single bytes of the locale's character set.
+  explicit KeyDecoder(bool utf8 = true);
+
+  // Adds or replaces what an escape sequence means; sequence starts with ESC.
+  void Define(const std::string& sequence, const KeyString& key);
+
+  // Decodes one key from the bytes; Kind::None when the bytes taken make no key we know.
+  DecodedKey Next(ByteSource& in) const;
+
+ private:
+  DecodedKey AfterEscape(ByteSource& in) const;
+  DecodedKey Lookup(const std::string& sequence) const;
+  DecodedKey TypedCharacter(std::uint8_t lead, ByteSource& in) const;
+
+  bool utf8_;
+  std::map<std::string, KeyString> sequences_;  // without the leading ESC
+};
+
+}  // namespace qf

@@ -1,0 +1,97 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qf {
+namespace {
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::optional<std::uint8_t> Get() override {
+    if (pos_ >= bytes_.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(bytes_[pos_++]);
+  }
+  void Unget(std::uint8_t) override { --pos_; }
+  bool Done() const { return pos_ >= bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Every key the bytes make, in order; a break shows as "BREAK".
+std::vector<KeyString> DecodeAll(const KeyDecoder& decoder, const std::string& bytes) {
+  StringSource in(bytes);
+  std::vector<KeyString> keys;
+  while (!in.Done()) {
+    const DecodedKey decoded = decoder.Next(in);
+    if (decoded.kind == DecodedKey::Kind::Key) keys.push_back(decoded.key);
+    if (decoded.kind == DecodedKey::Kind::Break) keys.push_back("BREAK");
+  }
+  return keys;
+}
+
+const KeyString kUp = ExtendedKey(scan::Up), kHome = ExtendedKey(scan::Home), kEnd = ExtendedKey(scan::End);
+const KeyString kEscKey(1, kEsc), kBs(1, kBackspace), kEnterKey(1, kEnter);
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<KeyString> keys;
+};
+
+TEST(KeyDecoder, TurnsTerminalBytesIntoKeyStrings) {
+  const std::vector<Case> cases = {
+      {"F1-F4 in SS3 form", "\x1bOP\x1bOQ\x1bOR\x1bOS", {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4)}},
+      {"F5-F10 in CSI form", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {FunctionKey(5), FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9), FunctionKey(10)}},
+      {"rxvt F1", "\x1b[11~", {FunctionKey(1)}},
+      {"Linux console F1 and F5", "\x1b[[A\x1b[[E", {FunctionKey(1), FunctionKey(5)}},
+      {"arrows in both cursor modes", "\x1b[A\x1bOA\x1b[D\x1bOC",
+       {kUp, kUp, ExtendedKey(scan::Left), ExtendedKey(scan::Right)}},
+      {"Home variants", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {kHome, kHome, kHome, kHome}},
+      {"End variants", "\x1b[F\x1bOF\x1b[4~\x1b[8~", {kEnd, kEnd, kEnd, kEnd}},
+      {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+       {ExtendedKey(scan::PgUp), ExtendedKey(scan::PgDn), ExtendedKey(scan::Ins), ExtendedKey(scan::Del)}},
+      {"Esc alone", "\x1b", {kEscKey}},
+      {"Alt+1, Alt+9 and Alt+0 as F1, F9 and F10", "\x1b" "1\x1b" "9\x1b" "0", {FunctionKey(1), FunctionKey(9), FunctionKey(10)}},
+      {"Esc then a letter", "\x1bx", {kEscKey, "x"}},
+      {"Esc twice", "\x1b\x1b", {kEscKey, kEscKey}},
+      {"Esc then [ with nothing after", "\x1b[", {kEscKey, "["}},
+      {"both Backspace codes", "\x7f\x08", {kBs, kBs}},
+      {"Enter as CR or LF, and Tab", "\r\n\t", {kEnterKey, kEnterKey, "\t"}},
+      {"keypad Enter and digit in application mode", "\x1bOM\x1bOq", {kEnterKey, "1"}},
+      {"Ctrl-C is the break key", "a\x03", {"a", "BREAK"}},
+      {"NUL makes no key", std::string("\0b", 2), {"b"}},
+      {"UTF-8 letters to code page 437", "\xc3\xa9\xc3\xbc\xc2\xa3", {"\x82", "\x81", "\x9c"}},
+      {"a character the code page lacks", "\xe2\x82\xac" "a", {"a"}},
+      {"a stray continuation byte", "\x80" "a", {"a"}},
+      {"a cut-short UTF-8 character keeps the next key", "\xc3" "A", {"A"}},
+      {"a modified arrow is skipped whole", "\x1b[1;5Aa", {"a"}},
+      {"a runaway sequence is skipped whole", "\x1b[" + std::string(100, '1') + "~b", {"b"}},
+      {"a control byte inside a sequence is its own key", "\x1b[1\r", {kEnterKey}},
+  };
+  const KeyDecoder decoder;
+  for (const Case& c : cases) EXPECT_EQ(DecodeAll(decoder, c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, TakesTheTerminalsOwnSequences) {
+  KeyDecoder decoder;
+  decoder.Define("\x1b[99~", FunctionKey(5));
+  decoder.Define("\x1b[A", ExtendedKey(scan::Down));
+  decoder.Define("x", FunctionKey(1));  // not an escape sequence: ignored
+  EXPECT_EQ(DecodeAll(decoder, "\x1b[99~\x1b[Ax"), (std::vector<KeyString>{FunctionKey(5), ExtendedKey(scan::Down), "x"}));
+}
+
+TEST(KeyDecoder, SingleByteLocaleIgnoresBytesItCannotRead) {
+  // The tests run in the C locale, where bytes above 127 are no character.
+  const KeyDecoder decoder(false);
+  EXPECT_EQ(DecodeAll(decoder, "\xe9z"), (std::vector<KeyString>{"z"}));
+}
+
+}  // namespace
+}  // namespace qf

@@ -1,0 +1,131 @@
+// A small program over the terminal back end for the real-terminal tests: it draws a known
+// screen and shows each key it receives, until F10.
+//   row 1: "0123456789ABCDEF", each character in its own foreground colour on black
+//   row 2: sixteen blanks, each on its own background colour
+//   row 3: line-drawing characters; row 4: cells of control bytes; row 5: accented letters
+//   row 10: "KEY " and the name of the last key; row 25, column 80: "Z"
+// Keys with a job: h hides the cursor, v shows it, b makes it a block, t sounds a tone,
+// L reads the keyboard at check points only until a key comes.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/terminal/terminal_backend.h"
+
+namespace {
+
+using qf::Console;
+
+void PutBytes(Console& console, int row, int col, const std::string& bytes, int fore, int back) {
+  console.SetColour(fore, back);
+  console.Locate(row, col);
+  console.Print(bytes);
+}
+
+void DrawKnownScreen(Console& console) {
+  console.SetColour(7, 0);
+  console.Clear();
+  const std::string digits = "0123456789ABCDEF";
+  for (int i = 0; i < 16; ++i) {
+    PutBytes(console, 1, i + 1, digits.substr(static_cast<std::size_t>(i), 1), i, 0);
+    PutBytes(console, 2, i + 1, " ", 7, i);
+  }
+  PutBytes(console, 3, 1, "\xDA\xC4\xBF\xB3\xC0\xD9\xCD\xBA\xC9\xBB\xC8\xBC\xCE\xB0\xB1\xB2\xDB", 7, 0);
+  PutBytes(console, 4, 1, std::string("\0\x01\x07\x08\x09\x0A\x0D\x1B\x7F", 9), 7, 0);
+  PutBytes(console, 5, 1, "\x82\x9C\x81", 7, 0);
+  PutBytes(console, 10, 1, "KEY none", 7, 0);
+  PutBytes(console, 25, 80, "Z", 14, 0);
+  console.Locate(10, 20);
+}
+
+std::string KeyName(const qf::KeyString& key) {
+  static const char* const kExtended[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "",
+                                          "",   "Home", "Up", "PgUp", "", "Left", "", "Right", "", "End",
+                                          "Down", "PgDn", "Ins", "Del"};
+  const int code = qf::KeyCode(key);
+  if (qf::IsExtended(key)) {
+    if (code >= qf::scan::F1 && code <= qf::scan::Del) return kExtended[code - qf::scan::F1];
+    return "S" + std::to_string(code);
+  }
+  switch (code) {
+    case qf::kEnter: return "Enter";
+    case qf::kEsc: return "Esc";
+    case qf::kBackspace: return "BS";
+    case qf::kTab: return "Tab";
+    default: return "C" + std::to_string(code);
+  }
+}
+
+void ShowKeyLine(Console& console, const std::string& text) {
+  const int row = console.Row();
+  const int col = console.Col();
+  std::string line = text;
+  line.resize(30, ' ');
+  PutBytes(console, 10, 1, line, 7, 0);
+  console.Locate(row, col);
+}
+
+qf::KeyString WaitForKey(qf::Machine& machine) {
+  for (;;) {
+    const qf::KeyString key = machine.ReadKey();
+    if (!key.empty()) return key;
+    machine.IdleForKey();
+  }
+}
+
+void Run(qf::Machine& machine) {
+  Console& console = machine.console;
+  DrawKnownScreen(console);
+  for (;;) {
+    const qf::KeyString key = WaitForKey(machine);
+    if (key == qf::FunctionKey(10)) return;
+    if (key == "h") console.ShowCursor(false);
+    if (key == "v") {
+      console.ShowCursor(true);
+      console.SetBlockCursor(false);
+    }
+    if (key == "b") {
+      console.ShowCursor(true);
+      console.SetBlockCursor(true);
+    }
+    if (key == "t") machine.Tone(2000, 0.3);
+    if (key == "L") {
+      ShowKeyLine(console, "LOOP");
+      while (!machine.keyboard.Pending()) machine.CheckPoint(qf::CheckKind::ScanLine);
+      ShowKeyLine(console, "LOOP ENDED BY " + KeyName(machine.keyboard.Take()));
+      continue;
+    }
+    ShowKeyLine(console, "KEY " + KeyName(key));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool mono = argc > 1 && std::string(argv[1]) == "--mono";
+  std::unique_ptr<qf::Backend> backend;
+  try {
+    backend = qf::MakeTerminalBackend(qf::TerminalOptions{mono});
+  } catch (const qf::TerminalStartError& error) {
+    std::fprintf(stderr, "terminal_probe: %s\n", error.what());
+    return 2;
+  }
+  int status = 0;
+  {
+    qf::Machine machine(*backend);
+    try {
+      Run(machine);
+    } catch (const qf::RunEnded& ended) {
+      status = ended.status;
+    }
+    backend->Shutdown(machine);
+  }
+  backend.reset();
+  if (status > 128) {
+    std::signal(status - 128, SIG_DFL);
+    std::raise(status - 128);
+  }
+  return status;
+}

@@ -1,0 +1,80 @@
+// A program run in a pseudo-terminal, its output fed to a libvterm screen, for the tests.
+#pragma once
+#include <vterm.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qf::testing {
+
+struct PtyOptions {
+  std::vector<std::string> argv;
+  // Environment changes for the child: a value of nullptr removes the variable.
+  std::vector<std::pair<std::string, const char*>> env;
+  std::string term = "xterm-256color";  // empty: TERM unset
+  std::string directory;                // empty: stay where we are
+  int rows = 25;
+  int cols = 80;
+  bool stdinFromNull = false;
+};
+
+struct ScreenCell {
+  std::string text;  // UTF-8; a blank for an empty cell
+  int fore = -1;     // indexed colour, or -1 for the terminal's default
+  int back = -1;
+  bool bold = false;
+};
+
+class PtyTerminal {
+ public:
+  explicit PtyTerminal(const PtyOptions& options);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  void Send(std::string_view bytes);
+  void Resize(int rows, int cols);
+  void Signal(int signal);
+
+  // Reads output until the test holds (checked after each piece); false after maxMs.
+  bool ReadUntil(const std::function<bool()>& test, int maxMs = 5000);
+  bool ReadUntilRowHas(int row, std::string_view text, int maxMs = 5000);
+  // Reads until no output has come for quietMs.
+  void Settle(int quietMs = 150);
+  // Reads to the end of the output and waits for the program: its exit status, 128 + n for
+  // signal n, or -1 when it has not ended within maxMs.
+  int WaitExit(int maxMs = 5000);
+
+  // 1-based, as the program counts.
+  ScreenCell Cell(int row, int col) const;
+  std::string Row(int row) const;
+  const std::string& Output() const { return output_; }
+  bool AltScreen() const { return altScreen_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  int CursorShape() const { return cursorShape_; }
+  int Bells() const { return bells_; }
+
+ private:
+  // One read of at most waitMs: the bytes read, 0 for none yet, -1 at the end of the output.
+  int ReadOnce(int waitMs);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  static int OnBell(void* user);
+
+  int master_ = -1;
+  int pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  std::string output_;
+  bool altScreen_ = false;
+  bool cursorVisible_ = true;
+  int cursorShape_ = 0;
+  int bells_ = 0;
+};
+
+}  // namespace qf::testing

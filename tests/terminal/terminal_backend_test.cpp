@@ -1,0 +1,226 @@
+// The terminal back end in a real (emulated) terminal: drawing, keys, sizes and restoring.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "terminfo_string.h"
+
+namespace qf::testing {
+namespace {
+
+PtyOptions Probe(std::string term = "xterm-256color") {
+  PtyOptions options;
+  options.argv = {TERMINAL_PROBE};
+  options.term = std::move(term);
+  return options;
+}
+
+// Starts the probe and reads until its known screen is complete.
+void WaitForKnownScreen(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(25, 80).text == "Z" && terminal.Row(10).find("KEY none") == 0; }))
+      << terminal.Row(1);
+  terminal.Settle(50);
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// PC colour numbers as the terminal's colour numbers.
+constexpr int kTerminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+TEST(TerminalScreen, DrawsAllSixteenColoursAndTheCodePageGlyphs) {
+  PtyTerminal terminal(Probe());
+  WaitForKnownScreen(terminal);
+  for (int i = 0; i < 16; ++i) {
+    const ScreenCell fore = terminal.Cell(1, i + 1);
+    EXPECT_EQ(fore.text, std::string(1, "0123456789ABCDEF"[i]));
+    EXPECT_EQ(fore.fore, kTerminal[i]) << "foreground " << i;
+    EXPECT_EQ(fore.back, 0);
+    EXPECT_FALSE(fore.bold);
+    EXPECT_EQ(terminal.Cell(2, i + 1).back, kTerminal[i]) << "background " << i;
+  }
+  EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘═║╔╗╚╝╬░▒▓█");
+  // NUL is a blank; no other control byte reaches the terminal as a control.
+  EXPECT_PRED2(StartsWith, terminal.Row(4), " ☺•◘○◙♪←⌂ ");
+  EXPECT_PRED2(StartsWith, terminal.Row(5), "é£ü ");
+  EXPECT_EQ(terminal.Cell(25, 80).fore, kTerminal[14]);
+}
+
+TEST(TerminalScreen, EightColourTerminalShowsBrightAsBold) {
+  PtyTerminal terminal(Probe("xterm"));
+  WaitForKnownScreen(terminal);
+  for (int i = 0; i < 16; ++i) {
+    const ScreenCell fore = terminal.Cell(1, i + 1);
+    EXPECT_EQ(fore.fore, kTerminal[i & 7]) << "foreground " << i;
+    EXPECT_EQ(fore.bold, i >= 8) << "foreground " << i;
+    // A bright background has no bold to turn to: it shows as its dark form.
+    EXPECT_EQ(terminal.Cell(2, i + 1).back, kTerminal[i & 7]) << "background " << i;
+  }
+}
+
+TEST(TerminalScreen, LineDrawingWorksWithoutUtf8) {
+  PtyOptions options = Probe();
+  options.env = {{"LC_ALL", "C"}};
+  PtyTerminal terminal(options);
+  WaitForKnownScreen(terminal);
+  // Double lines become single ones; xterm's set has no block, so its own substitute shows.
+  EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘─│┌┐└┘┼▒▒▒#");
+  EXPECT_PRED2(StartsWith, terminal.Row(5), "?£? ");
+}
+
+TEST(TerminalKeys, KeysArriveAsKeyStrings) {
+  struct Case {
+    std::string bytes;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"\x1bOP", "KEY F1"},     {"\x1b[15~", "KEY F5"}, {"\x1b[20~", "KEY F9"},  {"\x1bOA", "KEY Up"},
+      {"\x1b[B", "KEY Down"},   {"\x1bOH", "KEY Home"}, {"\x1b[6~", "KEY PgDn"}, {"\x1b[3~", "KEY Del"},
+      {"\x1b", "KEY Esc"},      {"\x1b" "1", "KEY F1"}, {"\x1b" "9", "KEY F9"},  {"a", "KEY C97"},
+      {"\xc3\xa9", "KEY C130"}, {"\x7f", "KEY BS"},     {"\r", "KEY Enter"},     {"\t", "KEY Tab"},
+  };
+  PtyTerminal terminal(Probe());
+  WaitForKnownScreen(terminal);
+  for (const Case& c : cases) {
+    // Between keys, a different one, so that each case shows a change.
+    terminal.Send("z");
+    ASSERT_TRUE(terminal.ReadUntilRowHas(10, "KEY C122"));
+    terminal.Send(c.bytes);
+    EXPECT_TRUE(terminal.ReadUntilRowHas(10, c.shown)) << c.shown << ": " << terminal.Row(10);
+  }
+  // Alt+0 is F10, which ends the probe.
+  terminal.Send("\x1b" "0");
+  EXPECT_EQ(terminal.WaitExit(), 0);
+}
+
+TEST(TerminalKeys, KeysReachTheProgramAtCheckPoints) {
+  PtyTerminal terminal(Probe());
+  WaitForKnownScreen(terminal);
+  terminal.Send("L");
+  terminal.Settle(50);
+  terminal.Send("x");
+  EXPECT_TRUE(terminal.ReadUntilRowHas(10, "LOOP ENDED BY C120")) << terminal.Row(10);
+}
+
+TEST(TerminalScreen, CursorHidesShowsAndTakesTheBlockShape) {
+  PtyTerminal terminal(Probe());
+  WaitForKnownScreen(terminal);
+  EXPECT_TRUE(terminal.CursorVisible());
+  terminal.Send("h");
+  EXPECT_TRUE(terminal.ReadUntil([&] { return !terminal.CursorVisible(); }));
+  terminal.Send("b");
+  EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.CursorVisible() && terminal.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK; }));
+  terminal.Send("t");
+  EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.Bells() == 1; }));
+}
+
+TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
+  PtyOptions options = Probe();
+  options.rows = 20;
+  options.cols = 60;
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("at least 80 x 25") != std::string::npos; }))
+      << terminal.Row(1);
+  terminal.Send("q");
+  terminal.Settle(100);
+  terminal.Resize(25, 80);
+  WaitForKnownScreen(terminal);
+  EXPECT_PRED2(StartsWith, terminal.Row(1), "0123456789ABCDEF");
+  EXPECT_EQ(terminal.Cell(1, 12).fore, kTerminal[11]);
+  // Smaller again, and back: the screen comes back whole.
+  terminal.Resize(24, 100);
+  ASSERT_TRUE(terminal.ReadUntilRowHas(1, "this one is 100 x 24"));
+  terminal.Resize(30, 100);
+  WaitForKnownScreen(terminal);
+  EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘═║╔╗╚╝╬░▒▓█");
+  // Ctrl-C still ends the program while the notice shows.
+  terminal.Resize(10, 40);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("Quillfen needs") == 0; }));
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
+}
+
+// The terminal is back in normal mode: the normal screen, the cursor visible, and the last
+// things sent are the terminal's own strings for leaving program mode.
+void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
+  EXPECT_FALSE(terminal.AltScreen());
+  EXPECT_TRUE(terminal.CursorVisible());
+  const std::string& out = terminal.Output();
+  const std::string leave = TerminfoString(term, "rmcup");
+  const std::string normalCursor = TerminfoString(term, "cnorm");
+  ASSERT_FALSE(leave.empty());
+  ASSERT_FALSE(normalCursor.empty());
+  const auto leaveAt = out.rfind(leave);
+  const auto cursorAt = out.rfind(normalCursor);
+  ASSERT_NE(leaveAt, std::string::npos);
+  ASSERT_NE(cursorAt, std::string::npos);
+  EXPECT_GT(leaveAt, out.rfind(TerminfoString(term, "smcup")));
+  EXPECT_LT(out.size() - std::min(leaveAt, cursorAt), 64u) << "drawing after the restore";
+}
+
+TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int signal;
+    int status;
+  };
+  for (const Case& c : {Case{"F10", "\x1b[21~", 0, 0}, Case{"Ctrl-C", "\x03", 0, 128 + SIGINT},
+                        Case{"SIGTERM", "", SIGTERM, 128 + SIGTERM}, Case{"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+                        Case{"SIGINT", "", SIGINT, 128 + SIGINT}}) {
+    PtyTerminal terminal(Probe());
+    WaitForKnownScreen(terminal);
+    terminal.Send("h");  // a hidden cursor must come back
+    ASSERT_TRUE(terminal.ReadUntil([&] { return !terminal.CursorVisible(); }));
+    if (!c.keys.empty()) terminal.Send(c.keys);
+    if (c.signal != 0) terminal.Signal(c.signal);
+    EXPECT_EQ(terminal.WaitExit(), c.status) << c.what;
+    ExpectRestored(terminal, "xterm-256color");
+  }
+}
+
+TEST(TerminalStart, RefusesWhatItCannotUse) {
+  struct Case {
+    const char* what;
+    std::string term;
+    bool stdinFromNull;
+    const char* message;
+  };
+  for (const Case& c : {Case{"unknown type", "no-such-terminal", false, "unknown terminal type 'no-such-terminal'"},
+                        Case{"no type", "", false, "terminal type is not set"},
+                        Case{"input not a terminal", "xterm-256color", true, "needs a terminal"}}) {
+    PtyOptions options;
+    options.argv = {QUILLFEN_BINARY};
+    options.term = c.term;
+    options.stdinFromNull = c.stdinFromNull;
+    PtyTerminal terminal(options);
+    EXPECT_EQ(terminal.WaitExit(), 2) << c.what;
+    EXPECT_NE(terminal.Output().find(c.message), std::string::npos) << c.what << ": " << terminal.Output();
+    EXPECT_FALSE(terminal.AltScreen()) << c.what;
+  }
+}
+
+TEST(TerminalRestore, QuillfenRestoresTheTerminalOnSigterm) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quillfen-terminal-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "HelloPUB") << "Welcome to the test screen\r\n";
+  PtyOptions options;
+  options.argv = {QUILLFEN_BINARY};
+  options.directory = folder.string();
+  options.env = {{"NO_COLOR", "1"}};
+  {
+    PtyTerminal terminal(options);
+    EXPECT_TRUE(terminal.ReadUntilRowHas(25, "Press any key")) << terminal.Row(25);
+    terminal.Signal(SIGTERM);
+    EXPECT_EQ(terminal.WaitExit(), 128 + SIGTERM);
+    ExpectRestored(terminal, "xterm-256color");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qf::testing

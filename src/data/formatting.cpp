@@ -36,7 +36,7 @@ void FormatDecimals(std::string& templateText, std::string& value) {
   Trim(value);
   StripCommas(value);
   const double number = Val(value);
-  if (number > 0 && number < 0.00005) value = "0";
+  if (number > 0 && number < 0.00005) value.assign(1, '0');
   const std::size_t templatePoint = templateText.find('.');
   if (templatePoint == std::string::npos) return;
   const std::size_t wanted = templateText.size() - templatePoint - 1;
@@ -73,6 +73,10 @@ std::string ScreenNumberField(std::string_view pattern, double value) {
   const std::size_t point = field.find('.');
   if (point != std::string::npos && point <= pattern.size()) {
     field.resize(pattern.size());
+    if (field.back() == '.') {
+      field.pop_back();
+      field.insert(0, 1, ' ');
+    }
     return field;
   }
   return std::string(pattern.size(), '%');

@@ -91,7 +91,8 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
       {"<CHR 6a>", 1, 6, "bad number"},
       {"<AFTER>", 1, 2, "bad number"},
       {"<AFTER 99999999999999999999999>", 1, 8, "bad number"},
-      {"ab\xE2\x82\xAC", 1, 3, "code page 437"},  // the euro sign
+      {"ab\xE2\x82\xAC", 1, 3, "code page 437: U+20AC"},  // the euro sign
+      {"<CHR CHR>", 1, 6, "bad number"},
       {"\xFF", 1, 1, "UTF-8"},
       {"a<AHEAD>", 1, 2, "<AHEAD>"},
       {"a\n<AFTER 3>\n<DUMP>b", 2, 1, "<AFTER>"},

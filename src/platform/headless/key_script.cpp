@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -115,7 +116,7 @@ class Parser {
         ParseCharacter();
       }
     }
-    if (timingLine_ != 0) throw KeyScriptError(timingLine_, timingColumn_, timingName_ + " is not followed by a key");
+    RefuseDanglingTiming();
     return std::move(items_);
   }
 
@@ -128,9 +129,9 @@ class Parser {
     if (!ch) throw KeyScriptError(line_, column, "malformed UTF-8 at byte " + std::to_string(start + 1));
     const auto byte = cp437::FromUnicode(*ch);
     if (!byte) {
-      std::string glyph;
-      cp437::AppendUtf8(glyph, *ch);
-      throw KeyScriptError(line_, column, "character not in code page 437: " + glyph);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
+      throw KeyScriptError(line_, column, std::string("character not in code page 437: ") + code);
     }
     AddKey(KeyString(1, static_cast<char>(*byte)));
   }
@@ -150,8 +151,10 @@ class Parser {
     const std::string name = Upper(body.substr(0, gap));
     const std::string_view argument = Trim(body.substr(gap));
     const std::string shown = "<" + std::string(inside) + ">";
-    const std::size_t argumentOffset = argument.empty() ? inside.find(body) : inside.find(argument);
-    const int argumentColumn = column + 1 + CharacterCount(inside.substr(0, argumentOffset));
+    // Both are views into inside: the argument (or the name, when there is none) starts here.
+    const char* argumentStart = argument.empty() ? body.data() : argument.data();
+    const int argumentColumn =
+        column + 1 + CharacterCount(inside.substr(0, static_cast<std::size_t>(argumentStart - inside.data())));
 
     if (name == "CHR" || name == "WAIT" || name == "AFTER") {
       if (name == "WAIT") {
@@ -194,7 +197,7 @@ class Parser {
   }
 
   void SetTiming(ScriptItem::Timing timing, std::uint64_t checkPoints, int column, const std::string& name) {
-    if (timingLine_ != 0) throw KeyScriptError(timingLine_, timingColumn_, timingName_ + " is not followed by a key");
+    RefuseDanglingTiming();
     timing_ = timing;
     checkPoints_ = checkPoints;
     timingLine_ = line_;
@@ -214,8 +217,13 @@ class Parser {
   }
 
   void AddOther(ScriptItem item) {
-    if (timingLine_ != 0) throw KeyScriptError(timingLine_, timingColumn_, timingName_ + " is not followed by a key");
+    RefuseDanglingTiming();
     items_.push_back(std::move(item));
+  }
+
+  // <AHEAD> and <AFTER n> belong to the key after them.
+  void RefuseDanglingTiming() const {
+    if (timingLine_ != 0) throw KeyScriptError(timingLine_, timingColumn_, timingName_ + " is not followed by a key");
   }
 
   std::string_view text_;

@@ -56,7 +56,10 @@ class HeadlessBackend : public Backend {
     throw RunEnded{0};
   }
 
-  void Sound(const SoundEvent& sound) override { sounds_.push_back(SoundText(sound)); }
+  void Sound(const SoundEvent& sound) override {
+    // Kept only for a snapshot that will show them.
+    if (WantsSnapshots()) sounds_.push_back(SoundText(sound));
+  }
 
   void Shutdown(Machine& machine) override {
     if (shutDown_) return;
@@ -99,11 +102,10 @@ class HeadlessBackend : public Backend {
     TakeFollowers(machine);
   }
 
+  bool WantsSnapshots() const { return snapshots_ != nullptr || onSnapshot_; }
+
   void WriteSnapshot(Machine& machine) {
-    if (snapshots_ == nullptr && !onSnapshot_) {
-      sounds_.clear();
-      return;
-    }
+    if (!WantsSnapshots()) return;
     const Snapshot snapshot = TakeSnapshot(machine.console, std::move(sounds_));
     sounds_.clear();
     if (snapshots_ != nullptr) {

@@ -69,6 +69,7 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
       const int null = open("/dev/null", O_RDONLY);
       dup2(null, STDIN_FILENO);
     }
+    if (options.ignoreHangup) std::signal(SIGHUP, SIG_IGN);
     std::vector<char*> args;
     for (const auto& arg : options.argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -125,7 +126,13 @@ void PtyTerminal::Resize(int rows, int cols) {
 
 void PtyTerminal::Signal(int signal) { kill(pid_, signal); }
 
+void PtyTerminal::Hangup() {
+  close(master_);
+  master_ = -1;
+}
+
 int PtyTerminal::ReadOnce(int waitMs) {
+  if (master_ < 0) return -1;
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, waitMs) <= 0) return 0;
   char buffer[8192];

@@ -19,6 +19,7 @@ struct PtyOptions {
   int rows = 25;
   int cols = 80;
   bool stdinFromNull = false;
+  bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
 };
 
 struct ScreenCell {
@@ -38,6 +39,8 @@ class PtyTerminal {
   void Send(std::string_view bytes);
   void Resize(int rows, int cols);
   void Signal(int signal);
+  // Closes the terminal's side of the pty, as a terminal window that is closed does.
+  void Hangup();
 
   // Reads output until the test holds (checked after each piece); false after maxMs.
   bool ReadUntil(const std::function<bool()>& test, int maxMs = 5000);

@@ -183,6 +183,15 @@ TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {
   }
 }
 
+TEST(TerminalRestore, TerminalGoneWithoutASignalEndsTheRun) {
+  PtyOptions options = Probe();
+  options.ignoreHangup = true;
+  PtyTerminal terminal(options);
+  WaitForKnownScreen(terminal);
+  terminal.Hangup();
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGHUP);
+}
+
 TEST(TerminalStart, RefusesWhatItCannotUse) {
   struct Case {
     const char* what;
@@ -192,6 +201,7 @@ TEST(TerminalStart, RefusesWhatItCannotUse) {
   };
   for (const Case& c : {Case{"unknown type", "no-such-terminal", false, "unknown terminal type 'no-such-terminal'"},
                         Case{"no type", "", false, "terminal type is not set"},
+                        Case{"no cursor addressing", "dumb", false, "'dumb' cannot place the cursor"},
                         Case{"input not a terminal", "xterm-256color", true, "needs a terminal"}}) {
     PtyOptions options;
     options.argv = {QUILLFEN_BINARY};

@@ -336,6 +336,14 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
     throw TerminalStartError(std::string("unknown terminal type '") + term +
                              "': set TERM to the type of this terminal (e.g. xterm-256color)");
   }
+  if (Capability("cup") == nullptr) {
+    // A terminal that cannot place the cursor cannot show the screen.
+    endwin();
+    delscreen(screen);
+    signal_watch::Uninstall();
+    throw TerminalStartError(std::string("the terminal type '") + term +
+                             "' cannot place the cursor: set TERM to the type of this terminal (e.g. xterm-256color)");
+  }
   auto backend = std::make_unique<TerminalBackend>(screen, utf8, options.mono);
   if (previousTerminate == nullptr) previousTerminate = std::set_terminate(RestoreThenTerminate);
   return backend;

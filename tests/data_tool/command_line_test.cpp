@@ -31,6 +31,8 @@ TEST(CommandLineTest, ExitStatuses) {
       {"check /nonexistent/quillfen", 2},
       {"build " + Quoted(test::SampleSource()), 2},
       {"check " + Quoted(QUILLFEN_SAMPLE_DIR), 0},
+      {"build " + Quoted(test::SampleSource()) + " " + Quoted(test::SampleSource() / "."), 2},
+      {"export " + Quoted(QUILLFEN_SAMPLE_DIR) + " " + Quoted(QUILLFEN_SAMPLE_DIR), 2},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.arguments);

@@ -24,6 +24,20 @@ TEST(RoundTripTest, BuildAfterExportGivesTheSameBytes) {
   EXPECT_EQ(test::ReadFolder(scratch / "source2"), test::ReadFolder(scratch / "source"));
 }
 
+TEST(RoundTripTest, KeepsFieldsThatNeedQuoting) {
+  ScratchFolder scratch;
+  Files source = test::MinimalSource();
+  source["vendors.csv"] = "number,name,phone1,phone2\n1,\"  Indented, Inc.\",\"\",\"(612) 555-0101\"\n2,B,,\n";
+  source["486.csv"] = "description,vendor,price\n\" Leading blank\",1,1.00\n\"Say \"\"hi\"\", ok\",2,2.00\n";
+  test::WriteFiles(scratch / "source", source);
+  ReplaceDirectory(scratch / "data", BuildDataFiles(scratch / "source"));
+  EXPECT_EQ(test::ReadFile(scratch / "data" / "486.SVV"), " Leading blank|1~1\r\nSay \"hi\", ok|2~1\r\n");
+
+  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "exported"), std::vector<std::string>{});
+  ReplaceDirectory(scratch / "again", BuildDataFiles(scratch / "exported"));
+  EXPECT_EQ(test::ReadFolder(scratch / "again"), test::ReadFolder(scratch / "data"));
+}
+
 TEST(RoundTripTest, ExportSaysWhatItCouldNotKeep) {
   ScratchFolder scratch;
   ScratchFolder source;

@@ -22,7 +22,7 @@ std::string At(std::string_view file, std::string_view unit, std::int64_t n) {
 
 // A record number or count as the program would use it: a whole number of 1 or more.
 std::optional<std::int64_t> Positive(double value) {
-  if (!(value >= 1) || value != std::floor(value) || value > 1e15) return std::nullopt;
+  if (!(value >= 1) || value != std::floor(value) || value > 1e18) return std::nullopt;
   return static_cast<std::int64_t>(value);
 }
 
@@ -82,10 +82,10 @@ struct Checker {
                            std::to_string(kReferenceWidth) + " characters an item keeps");
       }
       const auto first = Positive(item.first);
-      if (!first) findings.push_back(place + "the first record number is not a number of 1 or more");
+      if (!first) findings.push_back(place + "the first record number is not a whole number of 1 or more");
       const auto count = Positive(item.count);
       if (tilde != std::string::npos && !count) {
-        findings.push_back(place + "the number of records is not a number of 1 or more");
+        findings.push_back(place + "the number of records is not a whole number of 1 or more");
       }
       if (!first || !count || !prices) continue;
       const std::int64_t last = *first + *count - 1;

@@ -28,6 +28,12 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
+// The source's text files have the data files' names: one folder for both would lose one of them.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
   try {
     if (build->parsed()) {
       if (!IsFolder(source)) return Fail(source + ": not a folder"), kUsage;
+      if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders"), kUsage;
       ReplaceDirectory(dir, BuildDataFiles(source));
       return 0;
     }
@@ -73,6 +80,7 @@ int main(int argc, char** argv) {
       for (const auto& line : findings) std::cout << line << '\n';
       return findings.empty() ? 0 : kDefects;
     }
+    if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders"), kUsage;
     const auto notes = ExportDataDirectory(dir, source);
     for (const auto& line : notes) std::cout << line << '\n';
     return notes.empty() ? 0 : kDefects;

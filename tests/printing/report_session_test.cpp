@@ -1,7 +1,17 @@
 // The printer in the run of the program: the switch at the main menu, a printer that is not ready,
 // F2 in the middle of a report, the list ending after it, and reports longer than the item table.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +120,78 @@ TEST(PrinterSession, AReportOfMoreItemsThanTheTableHoldsPrintsThemAll) {
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(r.printed, NumberedReport(805));
   EXPECT_TRUE(MainMenuShown(r.snapshots.at(0)));
+}
+
+struct BinaryRun {
+  int status = -1;
+  std::vector<std::string> snapshots;  // JSON lines
+};
+
+// quillfen itself, headless in dir, with a limit on the size of the files it writes; snapshots
+// come back through a pipe, which the limit does not touch.
+BinaryRun RunLimited(const std::filesystem::path& dir, const std::string& keys, rlim_t fileSizeLimit) {
+  std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = fileSizeLimit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::execl(QUILLFEN_BINARY, QUILLFEN_BINARY, "--keys", "keys.txt", "--screen-out", "-", "--printer", "LPT1.PRN",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  BinaryRun run;
+  std::string json;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pollfd fd{out[0], POLLIN, 0};
+    if (::poll(&fd, 1, 1000) > 0) {
+      char buffer[65536];
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      json.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      break;
+    }
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::istringstream lines(json);
+  for (std::string line; std::getline(lines, line);) run.snapshots.push_back(line);
+  return run;
+}
+
+TEST(PrinterSession, AFileThatFillsUpInTheMiddleOfAReportKeepsWhatItTookAndF2Leaves) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "qf-printing-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  for (const auto& [name, bytes] : Numbered(10)) std::ofstream(dir / name, std::ios::binary) << bytes;
+  // The limit falls in the middle of the fourth item's line.
+  const std::string whole = NumberedReport(10);
+  const rlim_t limit = 20 + 3 * 130 + 60;
+  const auto run = RunLimited(dir, std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><DUMP><ENTER><DUMP><F2><DUMP>", limit);
+  std::ifstream in(dir / "LPT1.PRN", std::ios::binary);
+  const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  fs::remove_all(dir);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.snapshots.size(), 4u);  // three dumps and the last snapshot
+  EXPECT_NE(run.snapshots[0].find(kNotReady), std::string::npos);
+  EXPECT_NE(run.snapshots[1].find(kNotReady), std::string::npos);
+  EXPECT_NE(run.snapshots[2].find("A. XT  Compatibles"), std::string::npos);
+  EXPECT_EQ(printed, whole.substr(0, limit));
 }
 
 }  // namespace

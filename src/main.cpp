@@ -136,8 +136,14 @@ int main(int argc, char** argv) {
       return Fail(kUsageError, error.what());
     }
   }
-  const int status = Run(*backend, printer);
+  int status = Run(*backend, printer);
   backend.reset();
+  std::ostream* snapshots = screenOut == "-" ? &std::cout : (screenOut.empty() ? nullptr : &snapshotFile);
+  if (snapshots != nullptr && !snapshots->flush()) {
+    // Snapshots that did not reach their file are a failed run, not a quiet success.
+    std::cerr << "quillfen: cannot write snapshots to: " << screenOut << '\n';
+    if (status == 0) status = 1;
+  }
   if (status > 128 && status < 128 + 65) {
     // Ended by a signal: end the same way, now that the terminal is back.
     std::signal(status - 128, SIG_DFL);

@@ -70,4 +70,10 @@ TEST_F(BinaryRun, BadScriptIsAUsageErrorWithLineAndColumn) {
   EXPECT_EQ(Read("out"), "");
 }
 
+TEST_F(BinaryRun, SnapshotsThatCannotBeWrittenFailTheRun) {
+  Write("keys", "<DUMP>");
+  EXPECT_EQ(Quillfen("--keys keys --screen-out /dev/full"), 1);
+  EXPECT_NE(Read("err").find("cannot write snapshots to: /dev/full"), std::string::npos) << Read("err");
+}
+
 }  // namespace

@@ -19,33 +19,30 @@ TEST(ColourLooks, DepthFollowsColoursAndPairs) {
   EXPECT_EQ(DepthFor(2, 0), ColourDepth::None);
 }
 
-TEST(ColourLooks, EveryColourByteHasItsOwnPairWithinTheTerminalsPairs) {
-  for (const int pairs : {65536, 256}) {
-    std::set<int> seen;
-    for (int attr = 0; attr < 256; ++attr) {
-      const CellLook look = LookOf(static_cast<std::uint8_t>(attr), ColourDepth::Sixteen, pairs);
-      EXPECT_EQ(look.fore, kTerminal[attr & 15]);
-      EXPECT_EQ(look.back, kTerminal[attr >> 4]);
-      EXPECT_FALSE(look.bold);
-      EXPECT_GE(look.pair, pairs > 256 ? 1 : 0);
-      EXPECT_LT(look.pair, pairs);
-      seen.insert(look.pair);
-    }
-    EXPECT_EQ(seen.size(), 256u) << pairs;
+TEST(ColourLooks, EveryColourByteHasItsOwnPairWithinTheFirst256) {
+  std::set<int> seen;
+  for (int attr = 0; attr < 256; ++attr) {
+    const CellLook look = LookOf(static_cast<std::uint8_t>(attr), ColourDepth::Sixteen);
+    EXPECT_EQ(look.fore, kTerminal[attr & 15]);
+    EXPECT_EQ(look.back, kTerminal[attr >> 4]);
+    EXPECT_FALSE(look.bold);
+    EXPECT_LT(look.pair, 256);
+    seen.insert(look.pair);
   }
-  // With no pair to spare, light grey on black is the terminal's own pair 0.
-  EXPECT_EQ(LookOf(0x07, ColourDepth::Sixteen, 256).pair, 0);
-  EXPECT_EQ(LookOf(0x07, ColourDepth::Eight, 64).pair, 0);
+  EXPECT_EQ(seen.size(), 256u);
+  // Pair 0 cannot be defined: it must be the light grey on black that it already is.
+  EXPECT_EQ(LookOf(0x07, ColourDepth::Sixteen).pair, 0);
+  EXPECT_EQ(LookOf(0x07, ColourDepth::Eight).pair, 0);
 }
 
 TEST(ColourLooks, EightColoursShowBrightForegroundsBold) {
-  const CellLook brightRedOnBrightBlue = LookOf(0x9C, ColourDepth::Eight, 64);
+  const CellLook brightRedOnBrightBlue = LookOf(0x9C, ColourDepth::Eight);
   EXPECT_EQ(brightRedOnBrightBlue.fore, 1);
   EXPECT_EQ(brightRedOnBrightBlue.back, 4);
   EXPECT_TRUE(brightRedOnBrightBlue.bold);
   EXPECT_LT(brightRedOnBrightBlue.pair, 64);
-  EXPECT_EQ(LookOf(0x9C, ColourDepth::Eight, 64).pair, LookOf(0x14, ColourDepth::Eight, 64).pair);
-  EXPECT_FALSE(LookOf(0x14, ColourDepth::Eight, 64).bold);
+  EXPECT_EQ(LookOf(0x9C, ColourDepth::Eight).pair, LookOf(0x14, ColourDepth::Eight).pair);
+  EXPECT_FALSE(LookOf(0x14, ColourDepth::Eight).bold);
 }
 
 TEST(ColourLooks, MonochromeUsesAttributesOnly) {
@@ -55,7 +52,7 @@ TEST(ColourLooks, MonochromeUsesAttributesOnly) {
   };
   for (const Case& c : {Case{0x07, false, false, false}, Case{0x0F, true, false, false}, Case{0x70, false, true, false},
                         Case{0x01, false, false, true}}) {
-    const CellLook look = LookOf(c.attr, ColourDepth::None, 0);
+    const CellLook look = LookOf(c.attr, ColourDepth::None);
     EXPECT_EQ(look.pair, 0) << int(c.attr);
     EXPECT_EQ(look.bold, c.bold) << int(c.attr);
     EXPECT_EQ(look.reverse, c.reverse) << int(c.attr);

@@ -144,22 +144,24 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
 }
 
-// The terminal is back in normal mode: the normal screen, the cursor visible, and the last
-// things sent are the terminal's own strings for leaving program mode.
+// The terminal is back in normal mode: the normal screen and the cursor visible, and the
+// terminal's own strings for leaving program mode came after the ones for entering it.
 void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
   EXPECT_FALSE(terminal.AltScreen());
   EXPECT_TRUE(terminal.CursorVisible());
   const std::string& out = terminal.Output();
-  const std::string leave = TerminfoString(term, "rmcup");
-  const std::string normalCursor = TerminfoString(term, "cnorm");
-  ASSERT_FALSE(leave.empty());
-  ASSERT_FALSE(normalCursor.empty());
-  const auto leaveAt = out.rfind(leave);
-  const auto cursorAt = out.rfind(normalCursor);
-  ASSERT_NE(leaveAt, std::string::npos);
-  ASSERT_NE(cursorAt, std::string::npos);
-  EXPECT_GT(leaveAt, out.rfind(TerminfoString(term, "smcup")));
-  EXPECT_LT(out.size() - std::min(leaveAt, cursorAt), 64u) << "drawing after the restore";
+  const auto last = [&](const char* capability) {
+    const std::string sequence = TerminfoString(term, capability);
+    EXPECT_FALSE(sequence.empty()) << capability;
+    return sequence.empty() ? std::string::npos : out.rfind(sequence);
+  };
+  const auto leave = last("rmcup");
+  const auto normalCursor = last("cnorm");
+  ASSERT_NE(leave, std::string::npos);
+  ASSERT_NE(normalCursor, std::string::npos);
+  EXPECT_GT(leave, last("smcup"));
+  const auto hidden = last("civis");
+  if (hidden != std::string::npos) EXPECT_GT(normalCursor, hidden);
 }
 
 TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {
@@ -171,7 +173,8 @@ TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {
   };
   for (const Case& c : {Case{"F10", "\x1b[21~", 0, 0}, Case{"Ctrl-C", "\x03", 0, 128 + SIGINT},
                         Case{"SIGTERM", "", SIGTERM, 128 + SIGTERM}, Case{"SIGHUP", "", SIGHUP, 128 + SIGHUP},
-                        Case{"SIGINT", "", SIGINT, 128 + SIGINT}}) {
+                        Case{"SIGINT", "", SIGINT, 128 + SIGINT},
+                        Case{"uncaught exception", "X", 0, 128 + SIGABRT}}) {
     PtyTerminal terminal(Probe());
     WaitForKnownScreen(terminal);
     terminal.Send("h");  // a hidden cursor must come back
@@ -214,22 +217,44 @@ TEST(TerminalStart, RefusesWhatItCannotUse) {
   }
 }
 
-TEST(TerminalRestore, QuillfenRestoresTheTerminalOnSigterm) {
-  const auto folder = std::filesystem::temp_directory_path() / ("quillfen-terminal-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "HelloPUB") << "Welcome to the test screen\r\n";
-  PtyOptions options;
-  options.argv = {QUILLFEN_BINARY};
-  options.directory = folder.string();
-  options.env = {{"NO_COLOR", "1"}};
-  {
-    PtyTerminal terminal(options);
-    EXPECT_TRUE(terminal.ReadUntilRowHas(25, "Press any key")) << terminal.Row(25);
-    terminal.Signal(SIGTERM);
-    EXPECT_EQ(terminal.WaitExit(), 128 + SIGTERM);
-    ExpectRestored(terminal, "xterm-256color");
+// A folder of its own for a run of quillfen, removed afterwards.
+class QuillfenFolder {
+ public:
+  QuillfenFolder() : path_(std::filesystem::temp_directory_path() / ("quillfen-terminal-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
   }
-  std::filesystem::remove_all(folder);
+  ~QuillfenFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& Path() const { return path_; }
+  PtyOptions Options() const {
+    PtyOptions options;
+    options.argv = {QUILLFEN_BINARY};
+    options.directory = path_.string();
+    options.env = {{"NO_COLOR", "1"}};  // a monochrome run needs no colour file
+    return options;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(TerminalRestore, QuillfenRestoresTheTerminalOnSigterm) {
+  QuillfenFolder folder;
+  std::ofstream(folder.Path() / "HelloPUB") << "Welcome to the test screen\r\n";
+  PtyTerminal terminal(folder.Options());
+  EXPECT_TRUE(terminal.ReadUntilRowHas(25, "Press any key")) << terminal.Row(25);
+  terminal.Signal(SIGTERM);
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGTERM);
+  ExpectRestored(terminal, "xterm-256color");
+}
+
+TEST(TerminalRestore, QuillfenRestoresTheTerminalBeforeAFatalErrorsMessage) {
+  QuillfenFolder folder;  // no welcome screen file
+  PtyTerminal terminal(folder.Options());
+  EXPECT_EQ(terminal.WaitExit(), 1);
+  ExpectRestored(terminal, "xterm-256color");
+  const auto message = terminal.Output().rfind("HelloPUB");
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_GT(message, terminal.Output().rfind(TerminfoString("xterm-256color", "rmcup")));
 }
 
 }  // namespace

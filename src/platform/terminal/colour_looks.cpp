@@ -14,7 +14,7 @@ int TerminalColour(int pcColour) {
   return swapped | (pcColour & 8);
 }
 
-CellLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs) {
+CellLook LookOf(std::uint8_t attr, ColourDepth depth) {
   const int fore = attr & 15;
   const int back = (attr >> 4) & 15;
   CellLook look;
@@ -32,9 +32,7 @@ CellLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs) {
   look.bold = depth == ColourDepth::Eight && (fore & 8) != 0;
   look.fore = TerminalColour(shownFore);
   look.back = TerminalColour(shownBack);
-  // Light grey on black gets index 0, so that it can be pair 0 when every pair is needed.
-  const int index = (shownFore ^ 7) + levels * shownBack;
-  look.pair = pairs > levels * levels ? index + 1 : index;
+  look.pair = (shownFore ^ 7) + levels * shownBack;
   return look;
 }
 

@@ -22,8 +22,7 @@ struct CellLook {
 // The terminal colour of a PC colour number 0-15: red and blue change places.
 int TerminalColour(int pcColour);
 
-// pairs: how many pairs the terminal has. Pair 0 (the terminal's own colours) is used only
-// when the terminal has no spare pair, for light grey on black.
-CellLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs);
+// Light grey on black is pair 0, which the curses library keeps as white on black.
+CellLook LookOf(std::uint8_t attr, ColourDepth depth);
 
 }  // namespace qf

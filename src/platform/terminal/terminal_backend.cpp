@@ -117,7 +117,6 @@ class TerminalBackend : public Backend {
   SCREEN* screen_;
   bool utf8_;
   ColourDepth depth_ = ColourDepth::None;
-  int pairs_ = 0;
   KeyDecoder decoder_;
   TerminalInput input_{STDIN_FILENO};
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -142,9 +141,8 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
   leaveok(stdscr, FALSE);
   if (!mono && has_colors() && start_color() == OK) {
     depth_ = DepthFor(COLORS, COLOR_PAIRS);
-    pairs_ = COLOR_PAIRS;
     for (int attr = 0; attr < 256; ++attr) {
-      const CellLook look = LookOf(static_cast<std::uint8_t>(attr), depth_, pairs_);
+      const CellLook look = LookOf(static_cast<std::uint8_t>(attr), depth_);
       if (depth_ != ColourDepth::None && look.pair != 0) {
         init_pair(static_cast<short>(look.pair), static_cast<short>(look.fore), static_cast<short>(look.back));
       }
@@ -289,7 +287,7 @@ void TerminalBackend::SetCursor(const Console& console) {
 }
 
 void TerminalBackend::SetCell(cchar_t& out, const Cell& cell) const {
-  const CellLook look = LookOf(cell.attr, depth_, pairs_);
+  const CellLook look = LookOf(cell.attr, depth_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;

@@ -102,8 +102,9 @@ std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::str
   rows.erase(rows.begin());
   for (const auto& row : rows) {
     if (row.fields.size() != header.size()) {
-      throw ToolError(file + " line " + std::to_string(row.line) + ": " + std::to_string(row.fields.size()) +
-                      " fields, " + std::to_string(header.size()) + " expected (" + expected + ")");
+      const std::size_t n = row.fields.size();
+      throw ToolError(file + " line " + std::to_string(row.line) + ": " + std::to_string(n) + (n == 1 ? " field, " : " fields, ") +
+                      std::to_string(header.size()) + " expected (" + expected + ")");
     }
   }
   return rows;

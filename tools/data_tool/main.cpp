@@ -18,9 +18,9 @@ namespace {
 constexpr int kDefects = 1;
 constexpr int kUsage = 2;
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status = kDefects) {
   std::cerr << "quillfen-data: " << message << '\n';
-  return kDefects;
+  return status;
 }
 
 bool IsFolder(const fs::path& path) {
@@ -69,18 +69,18 @@ int main(int argc, char** argv) {
 
   try {
     if (build->parsed()) {
-      if (!IsFolder(source)) return Fail(source + ": not a folder"), kUsage;
-      if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders"), kUsage;
+      if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
+      if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders", kUsage);
       ReplaceDirectory(dir, BuildDataFiles(source));
       return 0;
     }
-    if (!IsFolder(dir)) return Fail(dir + ": not a folder"), kUsage;
+    if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
     if (check->parsed()) {
       const auto findings = CheckDataDirectory(dir);
       for (const auto& line : findings) std::cout << line << '\n';
       return findings.empty() ? 0 : kDefects;
     }
-    if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders"), kUsage;
+    if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders", kUsage);
     const auto notes = ExportDataDirectory(dir, source);
     for (const auto& line : notes) std::cout << line << '\n';
     return notes.empty() ? 0 : kDefects;

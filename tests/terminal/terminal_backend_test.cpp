@@ -101,7 +101,7 @@ TEST(TerminalKeys, KeysReachTheProgramAtCheckPoints) {
   PtyTerminal terminal(Probe());
   WaitForKnownScreen(terminal);
   terminal.Send("L");
-  terminal.Settle(50);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Bells() == 1; }));
   terminal.Send("x");
   EXPECT_TRUE(terminal.ReadUntilRowHas(10, "LOOP ENDED BY C120")) << terminal.Row(10);
 }

@@ -190,14 +190,16 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeDescriptor(), POLLIN, 0}};
   const int ready = poll(fds, 2, timeoutMs);
   lastInputCheck_ = Now();
-  if (ready > 0 && fds[1].revents != 0) ServiceSignals(machine);
   if (ready > 0 && fds[0].revents != 0) input_.Fill(0);
+  // Keys first, so that keys typed while the notice showed are dropped even when a resize
+  // arrives with them.
   while (input_.HasPending()) {
     const DecodedKey decoded = decoder_.Next(input_);
     if (decoded.kind == DecodedKey::Kind::Break) throw RunEnded{kBreakStatus};
     // While the notice shows, the program is not on the screen to take keys.
     if (decoded.kind == DecodedKey::Kind::Key && !tooSmall_) machine.PressKey(decoded.key);
   }
+  if (ready > 0 && fds[1].revents != 0) ServiceSignals(machine);
   // The terminal hung up without a signal reaching us: end as a hang-up would.
   if (input_.Closed()) throw RunEnded{128 + SIGHUP};
 }

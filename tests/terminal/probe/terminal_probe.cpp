@@ -5,7 +5,7 @@
 //   row 3: line-drawing characters; row 4: cells of control bytes; row 5: accented letters
 //   row 10: "KEY " and the name of the last key; row 25, column 80: "Z"
 // Keys with a job: h hides the cursor, v shows it, b makes it a block, t sounds a tone,
-// L reads the keyboard at check points only until a key comes, X throws an exception that
+// L rings the bell and then reads the keyboard at check points only until a key comes, X throws an exception that
 // nothing catches.
 #include <csignal>
 #include <cstdio>
@@ -95,7 +95,7 @@ void Run(qf::Machine& machine) {
     if (key == "t") machine.Tone(2000, 0.3);
     if (key == "X") throw std::runtime_error("uncaught on purpose");
     if (key == "L") {
-      ShowKeyLine(console, "LOOP");
+      machine.Bell();  // sent at once, unlike the screen, which waits for the next wait
       while (!machine.keyboard.Pending()) machine.CheckPoint(qf::CheckKind::ScanLine);
       ShowKeyLine(console, "LOOP ENDED BY " + KeyName(machine.keyboard.Take()));
       continue;

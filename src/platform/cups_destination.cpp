@@ -12,8 +12,6 @@ namespace qf {
 namespace {
 
 constexpr int kPrinterStopped = 5;  // IPP printer-state
-// A job name is at most this many bytes of UTF-8.
-constexpr std::size_t kMaxJobNameBytes = 255;
 
 struct DestDeleter {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
@@ -33,17 +31,10 @@ bool Ready(const cups_dest_t& dest) {
   return accepting == nullptr || std::string_view(accepting) != "false";
 }
 
-// The title in UTF-8 without trailing blanks, cut at a character boundary to what a job name holds.
+// A job name is UTF-8; trailing blanks of the header line are not part of it.
 std::string JobName(std::string_view title) {
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  std::string name;
-  for (const char c : title) {
-    std::string glyph;
-    cp437::AppendUtf8(glyph, cp437::ToUnicode(static_cast<std::uint8_t>(c)));
-    if (name.size() + glyph.size() > kMaxJobNameBytes) break;
-    name += glyph;
-  }
-  return name;
+  return cp437::ToUtf8(title);
 }
 
 class QueueDestination : public PrinterDestination {

@@ -1,0 +1,203 @@
+// Reports through a real print server: one raw job per finished report with the exact bytes,
+// queues that are missing or stopped or a server that is not there behave as a printer that is
+// not ready, and what is dropped never prints.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "price_list/list_fixture.h"
+#include "printing/scripted_backend.h"
+#include "printing_queue/print_server.h"
+#include "shell/jumps.h"
+#include "shell/printer_command.h"
+#include "shell/printer_output.h"
+
+namespace qf::test {
+namespace {
+
+const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
+const std::string kNotReady = "Printer works better when turned on and on line.  Correct and touch enter";
+constexpr const char* kQueue = "quillfen";
+
+std::string OfferLine(const std::string& description, const std::string& price) {
+  std::string line = description;
+  line.resize(53, '.');
+  line.resize(56, ' ');
+  line += price + "  " + kAcme.name;
+  line.resize(93, ' ');
+  line += kAcme.phone1;
+  line.resize(111, ' ');
+  return line + kAcme.phone2 + std::string(128 - 111 - kAcme.phone2.size(), ' ') + "\r\n";
+}
+
+FixtureFiles Category() {
+  return CategoryFixture("AB and CD|1~1\r\nAB only|2~1\r\nCD and AB|3~1\r\n", {{1, 100}, {1, 250}, {1, 1999}}, {kAcme});
+}
+
+const std::string kSelectionReport = "\x0FReporting on selections: AB CD" + std::string(12, ' ') + "\r\n" +
+                                     OfferLine("AB and CD", "    1.00") + OfferLine("CD and AB", "   19.99");
+
+std::string ReportKeys(const std::string& searchKeys) { return std::string(kToMainMenu) + "<F4><ENTER>a" + searchKeys; }
+
+bool HasNotReady(const Snapshot& s) { return Text(s, 25).find(kNotReady) != std::string::npos; }
+
+class QueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Ok()) << "cupsd did not start in " << server_.Folder();
+    cupsSetServer(server_.Socket().c_str());
+    ASSERT_GT(listener_.Port(), 0);
+    ASSERT_TRUE(server_.AddRawQueue(kQueue, listener_.Port()));
+    ASSERT_TRUE(server_.SetDefault(kQueue));
+  }
+
+  ScenarioResult Run(const std::string& keys, const std::string& printer) {
+    ScenarioOptions options;
+    options.printer = printer;
+    return RunScenario(Category(), keys, options);
+  }
+
+  PrintServer server_;
+  Listener listener_;
+};
+
+TEST_F(QueueTest, TheDefaultQueueGetsTheReportAsOneRawJobTitledAfterItsHeader) {
+  const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(listener_.Delivery(0), kSelectionReport);
+  const auto jobs = server_.Jobs(kQueue);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "Reporting on selections: AB CD");
+}
+
+TEST_F(QueueTest, ANamedQueueGetsTheJobAndTheDefaultNone) {
+  Listener other;
+  ASSERT_TRUE(server_.AddRawQueue("second", other.Port()));
+  const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp:second");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(other.Delivery(0), kSelectionReport);
+  EXPECT_EQ(server_.Jobs("second").size(), 1u);
+  EXPECT_TRUE(server_.Jobs(kQueue).empty());
+}
+
+// A queue that does not exist, a stopped queue and no print server: the printer is not ready at
+// F4, the message comes again after each key, and F2 leaves with nothing printed.
+TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
+  struct Case {
+    const char* name;
+    const char* printer;
+    bool stop;
+    bool noServer;
+  };
+  const Case cases[] = {
+      {"no such queue", "lp:nosuch", false, false},
+      {"stopped queue", "lp", true, false},
+      {"no print server", "lp", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stop) {
+      ASSERT_TRUE(server_.Stop(kQueue));
+    }
+    if (c.noServer) cupsSetServer((server_.Folder() / "none.sock").c_str());
+    const auto r = Run(std::string(kToMainMenu) + "<DUMP><F4><ENTER><DUMP><ENTER><DUMP><F2><DUMP>", c.printer);
+    cupsSetServer(server_.Socket().c_str());
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(r.snapshots.at(1).sounds, (std::vector<std::string>{"tone 2000 0.3", "bell", "bell"}));
+    EXPECT_TRUE(HasNotReady(r.snapshots.at(1)));
+    EXPECT_EQ(r.snapshots.at(2).sounds, (std::vector<std::string>{"bell", "bell"}));
+    EXPECT_TRUE(HasNotReady(r.snapshots.at(2)));
+    EXPECT_NE(Text(r.snapshots.at(3), 10).find("A. XT  Compatibles"), std::string::npos);
+    EXPECT_TRUE(server_.Jobs(kQueue).empty());
+    if (c.stop) {
+      ASSERT_TRUE(server_.Resume(kQueue));
+    }
+  }
+}
+
+TEST_F(QueueTest, F2InTheMiddleOfAReportDropsTheJob) {
+  auto files = CategoryFixture(NumberedItems(40), NumberedPrices(40), {kAcme});
+  ScenarioOptions options;
+  options.printer = "lp";
+  const auto r = RunScenario(files, ReportKeys("<ENTER><AFTER 12><F2><DUMP>"), options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_NE(Text(r.snapshots.at(0), 10).find("A. XT  Compatibles"), std::string::npos);
+  EXPECT_TRUE(server_.Jobs(kQueue).empty());
+  EXPECT_EQ(listener_.Deliveries(), 0u);
+}
+
+// The printing procedures over a scripted back end, so that the queue can change while the
+// program waits for a key.
+class QueueRetryTest : public QueueTest {
+ protected:
+  void SetUp() override {
+    QueueTest::SetUp();
+    machine_ = std::make_unique<Machine>(backend_, "lp");
+    program_ = std::make_unique<Program>(*machine_);
+    program_->m.keyboard.Arm(2, [] { throw JumpToClosingStep{}; });
+    backend_.atKeyWait = [this](Machine& m) {
+      if (RowText(m.console, kScreenRows).find(kNotReady) != std::string::npos) ++messages_;
+      if (atWait_) atWait_(backend_.keyWaits);
+    };
+  }
+
+  // The switch, two lines and the end of the report.
+  void PrintReport() {
+    PrinterCommand(*program_);
+    if (beforeLines_) beforeLines_();
+    PrintText(*program_, "Reporting on all.", true);
+    PrintText(*program_, "Item", true);
+    FinishPrintedReport(*program_, "Reporting on all.");
+  }
+
+  ScriptedBackend backend_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Program> program_;
+  std::function<void(int)> atWait_;
+  std::function<void()> beforeLines_;
+  int messages_ = 0;
+};
+
+TEST_F(QueueRetryTest, AStoppedQueueIsAskedAgainAfterTheKeyAndPrintsOnceResumed) {
+  ASSERT_TRUE(server_.Stop(kQueue));
+  backend_.keys = {"\r", " ", "\r"};
+  atWait_ = [this](int wait) {
+    if (wait == 3) {
+      EXPECT_TRUE(server_.Resume(kQueue));
+    }
+  };
+  PrintReport();
+  EXPECT_EQ(messages_, 2);
+  EXPECT_EQ(listener_.Delivery(0), "\x0FReporting on all.\r\nItem\r\n");
+  EXPECT_EQ(server_.Jobs(kQueue).size(), 1u);
+}
+
+TEST_F(QueueRetryTest, ASubmissionThatFailsIsRetriedAfterAKey) {
+  backend_.keys = {"\r", "\r"};
+  beforeLines_ = [this] { ASSERT_TRUE(server_.Stop(kQueue)); };
+  atWait_ = [this](int wait) {
+    if (wait == 2) {
+      EXPECT_TRUE(server_.Resume(kQueue));
+    }
+  };
+  PrintReport();
+  EXPECT_EQ(messages_, 1);
+  EXPECT_EQ(backend_.sounds, (std::vector<std::string>{"tone 2000 0.3", "bell", "bell"}));
+  EXPECT_EQ(listener_.Delivery(0), "\x0FReporting on all.\r\nItem\r\n");
+  EXPECT_EQ(server_.Jobs(kQueue).size(), 1u);
+}
+
+TEST_F(QueueRetryTest, F2AtAFailedSubmissionDropsTheReport) {
+  backend_.keys = {"\r", FunctionKey(2)};
+  beforeLines_ = [this] { ASSERT_TRUE(server_.Stop(kQueue)); };
+  EXPECT_THROW(PrintReport(), JumpToClosingStep);
+  program_->m.printer.Close();  // the closing step of the pass
+  ASSERT_TRUE(server_.Resume(kQueue));
+  EXPECT_EQ(messages_, 1);
+  EXPECT_TRUE(server_.Jobs(kQueue).empty());
+}
+
+}  // namespace
+}  // namespace qf::test

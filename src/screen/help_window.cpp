@@ -20,7 +20,7 @@ struct HelpWindow {
   int topRow, leftCol, bottomRow, rightCol;
   int textWidth = rightCol - leftCol - 1;
   int textRows = bottomRow - topRow - 1;
-  std::vector<std::string> lines{1};  // 1 to loadedCount
+  std::vector<std::string> lines = std::vector<std::string>(1);  // 1 to loadedCount
   int loadedCount = 0;
   int firstShown = 1;
   int lastShown = textRows;

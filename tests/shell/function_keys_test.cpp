@@ -115,5 +115,26 @@ TEST(ExitKey, ClearsTheScreenAndEndsTheRun) {
   }
 }
 
+TEST(MenuKey, SwitchesPrintedOutputOff) {
+  struct Case {
+    const char* keys;  // after printed output was switched on with F4 and Enter
+    const char* prompt;
+  };
+  // F4 then tells which way it would switch: F2's closing step has switched printing off, while
+  // F1's new pass on the main menu leaves it as it was.
+  const Case cases[] = {
+      {"<F2><WAIT 4>", "Output will be directed to your printer."},
+      {"<F5><F2><WAIT 4>", "Output will be directed to your printer."},
+      {"<F1><F2><WAIT 4>", "Output will be directed to your printer."},
+      {"<F1><ESC><WAIT 4>", "Printer output will now be discontinued."},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunScenario(ShellFixture(), kToMenuKeys + "<F4><ENTER>" + c.keys + "<F4><DUMP>");
+    ASSERT_EQ(r.status, 0) << c.keys << r.error;
+    EXPECT_NE(Text(r.snapshots.at(0), 25).find(c.prompt), std::string::npos) << c.keys;
+    EXPECT_EQ(r.printed, "\x0F") << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

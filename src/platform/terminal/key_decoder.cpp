@@ -40,6 +40,27 @@ constexpr Builtin kBuiltins[] = {
     {"Ov", 0, '6'},    {"Ow", 0, '7'}, {"Ox", 0, '8'}, {"Oy", 0, '9'},
 };
 
+// The PC's scan codes of the letter keys, which it sends with Alt held.
+int LetterScanCode(char letter) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kFirstCode[] = {16, 30, 44};
+  for (int row = 0; row < 3; ++row) {
+    const auto at = kRows[row].find(letter);
+    if (at != std::string_view::npos) return kFirstCode[row] + static_cast<int>(at);
+  }
+  return 0;
+}
+
+// Alt held with a key: a letter gives the PC's extended key for it, as do - and =; nothing
+// else has one.
+DecodedKey AltKey(std::uint8_t b) {
+  if (b == '-') return Key(ExtendedKey(130));
+  if (b == '=') return Key(ExtendedKey(131));
+  const char lower = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+  if (const int code = LetterScanCode(lower)) return Key(ExtendedKey(code));
+  return {};
+}
+
 bool IsCsiParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsCsiFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -81,11 +102,12 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   // Alt+1 ... Alt+0 stand in for F1 ... F10 where the terminal keeps the function keys.
   if (b >= '1' && b <= '9') return Key(FunctionKey(b - '0'));
   if (b == '0') return Key(FunctionKey(10));
-  if (b != '[' && b != 'O') {
-    // Esc pressed just before another key: both count.
+  if (b < 32 || b == kDeleteByte) {
+    // Esc just before another Esc, Enter, Backspace ...: both count.
     in.Unget(b);
     return Key(kEsc);
   }
+  if (b != '[' && b != 'O') return AltKey(b);
   std::string sequence(1, static_cast<char>(b));
   const auto third = in.Get();
   if (!third) {

@@ -87,6 +87,20 @@ TEST(HelpKey, InsideTheOrderInformationOnTheMainMenu) {
   EXPECT_TRUE(IsMainMenu(r.snapshots.at(1)));
 }
 
+TEST(HelpKey, AtThePrinterPromptReturnsToIt) {
+  const auto r = RunScenario(ShellFixture(), kToMenuKeys + "<F4><DUMP><F1><DUMP><ESC><DUMP><ESC><DUMP>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  const Snapshot& prompt = r.snapshots.at(0);
+  EXPECT_EQ(Text(r.snapshots.at(1), 6, 6, 12), "print help 1");
+  // The window is gone without a trace and the prompt goes on waiting.
+  const Snapshot& back = r.snapshots.at(2);
+  EXPECT_TRUE(SameCells(prompt, back));
+  EXPECT_EQ(back.cursorRow, prompt.cursorRow);
+  EXPECT_EQ(back.cursorCol, prompt.cursorCol);
+  EXPECT_EQ(r.snapshots.at(3).sounds, std::vector<std::string>{"tone 2000 0.3"});
+  EXPECT_TRUE(IsMainMenu(r.snapshots.at(3)));
+}
+
 TEST(MenuKey, AbandonsEveryScreenForANewPass) {
   for (const char* keys : {"<F2>", "<F1><F2>", "<F5><F2>", "<F5><F1><F2>", "<F1><DOWN><F5><F2>"}) {
     const auto r = RunScenario(ShellFixture(), kToMenuKeys + keys + "<DUMP>");

@@ -44,6 +44,7 @@ inline FixtureFiles ShellFixture() {
       {"HelloPUB", Lines({"Welcome to the fixture", "second line"})},
       {"ZQOrdPUB", Lines({"ORDER FIXTURE"})},
       {"ZQMenu", NumberedLines("menu help", 30)},
+      {"ZQPrint", NumberedLines("print help", 5)},
   };
 }
 

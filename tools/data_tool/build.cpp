@@ -141,8 +141,9 @@ Category BuildCategory(const std::filesystem::path& source, std::string_view nam
   return category;
 }
 
-// A text file of the source converted line by line, with the program's limits on its size.
-std::string BuildTextFile(const std::filesystem::path& source, std::string_view name, int maxLines, int maxWidth) {
+// A text file of the source converted line by line, within the program's limits on its size.
+std::vector<std::string> TextFileLines(const std::filesystem::path& source, std::string_view name, int maxLines,
+                                       int maxWidth) {
   const std::string file = (source / name).string();
   const auto lines = SourceLines(SourceFile(source, name));
   if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
@@ -161,17 +162,12 @@ std::string BuildTextFile(const std::filesystem::path& source, std::string_view 
     }
     converted.push_back(std::move(line));
   }
-  return DataFileText(converted);
+  return converted;
 }
 
-void CheckColourText(const std::filesystem::path& source, const std::string& text) {
+std::string ColourFile(const std::filesystem::path& source) {
   const std::string file = (source / kColourFile).string();
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
+  const auto lines = TextFileLines(source, kColourFile, 0, 0);
   if (lines.size() < static_cast<std::size_t>(kColourFileLines)) {
     throw ToolError(file + ": " + std::to_string(lines.size()) + " lines; the colour file needs " +
                     std::to_string(kColourFileLines) + " (21 colours and one more line)");
@@ -183,6 +179,7 @@ void CheckColourText(const std::filesystem::path& source, const std::string& tex
                       " is outside 0-15");
     }
   }
+  return DataFileText(lines);
 }
 
 }  // namespace
@@ -196,11 +193,13 @@ FileSet BuildDataFiles(const std::filesystem::path& source) {
     files.emplace_back(PriceFile(name), std::move(category.prices));
   }
   files.emplace_back(std::string(kVendorFile), VendorFileBytes(vendors));
-  std::string colours = BuildTextFile(source, kColourFile, 0, 0);
-  CheckColourText(source, colours);
-  files.emplace_back(std::string(kColourFile), std::move(colours));
-  for (auto name : kScreenFiles) files.emplace_back(std::string(name), BuildTextFile(source, name, kScreenLines, kScreenWidth));
-  for (auto name : kHelpFiles) files.emplace_back(std::string(name), BuildTextFile(source, name, kHelpLines, kHelpWidth));
+  files.emplace_back(std::string(kColourFile), ColourFile(source));
+  for (auto name : kScreenFiles) {
+    files.emplace_back(std::string(name), DataFileText(TextFileLines(source, name, kScreenLines, kScreenWidth)));
+  }
+  for (auto name : kHelpFiles) {
+    files.emplace_back(std::string(name), DataFileText(TextFileLines(source, name, kHelpLines, kHelpWidth)));
+  }
   return files;
 }
 

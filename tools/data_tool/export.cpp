@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <map>
 
 #include "build.h"
 #include "csv_table.h"

@@ -110,10 +110,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   if (b != '[' && b != 'O') return AltKey(b);
   std::string sequence(1, static_cast<char>(b));
   const auto third = in.Get();
-  if (!third) {
-    in.Unget(b);
-    return Key(kEsc);
-  }
+  if (!third) return AltKey(b);
   sequence += static_cast<char>(*third);
   if (b == 'O' || (IsCsiFinal(*third) && *third != '[')) return Lookup(sequence);
   if (*third == '[') {

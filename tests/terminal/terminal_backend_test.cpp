@@ -20,7 +20,7 @@ PtyOptions Probe(std::string term = "xterm-256color") {
   return options;
 }
 
-// Starts the probe and reads until its known screen is complete.
+// Reads until the probe's known screen is complete.
 void WaitForKnownScreen(PtyTerminal& terminal) {
   ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(25, 80).text == "Z" && terminal.Row(10).find("KEY none") == 0; }))
       << terminal.Row(1);
@@ -59,6 +59,18 @@ TEST(TerminalScreen, EightColourTerminalShowsBrightAsBold) {
     EXPECT_EQ(fore.bold, i >= 8) << "foreground " << i;
     // A bright background has no bold to turn to: it shows as its dark form.
     EXPECT_EQ(terminal.Cell(2, i + 1).back, kTerminal[i & 7]) << "background " << i;
+  }
+}
+
+TEST(TerminalScreen, MonochromeSendsNoColours) {
+  PtyOptions options = Probe();
+  options.argv.push_back("--mono");
+  PtyTerminal terminal(options);
+  WaitForKnownScreen(terminal);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(terminal.Cell(1, i + 1).fore, -1) << i;
+    EXPECT_EQ(terminal.Cell(2, i + 1).back, -1) << i;
+    EXPECT_EQ(terminal.Cell(1, i + 1).bold, i >= 8) << i;
   }
 }
 

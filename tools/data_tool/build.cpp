@@ -15,12 +15,14 @@ namespace qf::data_tool {
 
 namespace {
 
+// Fields reach the list file and the printer: no line breaks, no printer control codes.
 const std::string kControlCodes = [] {
   std::string codes;
   for (char c = 0; c < 32; ++c) codes += c;
   return codes;
 }();
-// A line feed splits a line and Ctrl-Z ends the file where the program reads them.
+// Where the program reads a text file, a line feed or carriage return ends the line and
+// Ctrl-Z ends the file.
 const std::string kLineBreakingCodes = std::string("\n\r\x1A");
 
 std::string SourceFile(const std::filesystem::path& source, std::string_view name) {

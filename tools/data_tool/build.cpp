@@ -21,7 +21,7 @@ const std::string kControlCodes = [] {
   for (char c = 0; c < 32; ++c) codes += c;
   return codes;
 }();
-// Where the program reads a text file, a line feed or carriage return ends the line and
+// In a text file the program reads, line feeds and carriage returns belong to line ends, and
 // Ctrl-Z ends the file.
 const std::string kLineBreakingCodes = std::string("\n\r\x1A");
 

@@ -65,6 +65,13 @@ std::string PriceText(const PriceRecord& record) {
   return value;
 }
 
+std::size_t PriceTextWidth(std::string_view prices) {
+  constexpr std::size_t kWidth = kPriceFieldWidth;
+  const std::size_t point = prices.find('.');
+  if (point == std::string_view::npos) return kWidth;
+  return std::max(kWidth, std::min(prices.size(), point + 3));
+}
+
 std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber) {
   std::string line = "*************Error unpacking ";
   line += given;

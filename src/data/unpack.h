@@ -13,6 +13,10 @@ namespace qf {
 // (a wider text is left as it is).
 std::string PriceText(const PriceRecord& record);
 
+// The length of the first price text of an UnpackedItem's price list: 8 characters, or more for
+// a price of a hundred thousand dollars or more, which is left unfilled (up to its two decimals).
+std::size_t PriceTextWidth(std::string_view prices);
+
 // "*************Error unpacking " + the text as given + " vdrnum=" + the vendor number.
 std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber);
 

@@ -29,18 +29,20 @@ struct PriceLine {
   std::size_t vendorAt;  // where its 59 characters start in the vendor list
 };
 
-// The entries of the price list and the vendor list, read eight and fifty-nine characters at a
-// time as the window has always read them.
+// The entries of the price list and the vendor list: one price text (eight characters, more for
+// a price too wide to be filled, which would otherwise shift every price after it) and fifty-nine
+// characters of vendor each.
 std::vector<PriceLine> SplitEntries(const std::string& priceList, const std::string& vendorList) {
   std::vector<PriceLine> lines;
   std::size_t priceAt = 0;
   std::size_t vendorAt = 0;
   for (;;) {
     const std::string_view prices = std::string_view(priceList).substr(priceAt);
-    lines.push_back({Val(prices.substr(0, 8)), vendorAt});
+    const std::size_t length = PriceTextWidth(prices);
+    lines.push_back({Val(prices.substr(0, length)), vendorAt});
     const std::size_t filled = prices.find_last_not_of(' ');
-    if (filled == std::string_view::npos || filled + 1 <= 8) break;
-    priceAt += 8;
+    if (filled == std::string_view::npos || filled + 1 <= length) break;
+    priceAt += length;
     if (vendorList.size() - vendorAt > 60) vendorAt += kVendorEntryWidth;
   }
   return lines;

@@ -194,6 +194,9 @@ TEST(ShowItemDetail, TooWidePricesKeepTheirColumns) {
   ShowItemDetail(bench.fake.p, 2);
   const Seen s{bench.fake.backend.screens.at(0)};
   EXPECT_EQ(s.Text(12, 10, 17), "\xB3    %100000     ");
+  // The wide price text does not shift the price after it.
+  EXPECT_EQ(s.Text(14, 14, 8), "    2.50");
+  EXPECT_EQ(s.Text(16, 11, 60), std::string(60, ' '));
 }
 
 }  // namespace

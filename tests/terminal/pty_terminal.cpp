@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace qf::testing {
 namespace {
 
@@ -19,19 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 int MsSince(Clock::time_point start) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-void AppendUtf8(std::string& out, std::uint32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
@@ -188,9 +177,9 @@ ScreenCell PtyTerminal::Cell(int row, int col) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   ScreenCell out;
   if (cell.chars[0] == 0) {
-    out.text = " ";
+    out.text.assign(1, ' ');
   } else {
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(out.text, cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) cp437::AppendUtf8(out.text, cell.chars[i]);
   }
   out.fore = ColourIndex(cell.fg, true);
   out.back = ColourIndex(cell.bg, false);

@@ -173,7 +173,9 @@ void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
   ASSERT_NE(normalCursor, std::string::npos);
   EXPECT_GT(leave, last("smcup"));
   const auto hidden = last("civis");
-  if (hidden != std::string::npos) EXPECT_GT(normalCursor, hidden);
+  if (hidden != std::string::npos) {
+    EXPECT_GT(normalCursor, hidden);
+  }
 }
 
 TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {

@@ -150,5 +150,12 @@ TEST(Report, AnItemWithoutPricesEndsItsLineAndTheNextStartsOnANewOne) {
   EXPECT_EQ(r.printed, "\x0FReporting on all.\r\n" + Dotted("Lonely") + "\r\n" + Offer(Dotted("Next"), "    7.00", kAcme));
 }
 
+TEST(Report, ATildeInTheDescriptionIsPartOfItsText) {
+  const auto files = CategoryFixture("Cable ~1 m|1~1\r\n", {{1, 350}}, {kAcme});
+  const auto r = RunScenario(files, ReportKeys("<ENTER>"));
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(r.printed, "\x0FReporting on all.\r\n" + Offer(Dotted("Cable ~1 m"), "    3.50", kAcme));
+}
+
 }  // namespace
 }  // namespace qf::test

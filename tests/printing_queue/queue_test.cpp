@@ -189,14 +189,33 @@ TEST_F(QueueRetryTest, ASubmissionThatFailsIsRetriedAfterAKey) {
   EXPECT_EQ(server_.Jobs(kQueue).size(), 1u);
 }
 
-TEST_F(QueueRetryTest, F2AtAFailedSubmissionDropsTheReport) {
-  backend_.keys = {"\r", FunctionKey(2)};
+// Whatever way the program leaves the message of a failed submission, the channel closes and
+// the report is dropped.
+TEST_F(QueueRetryTest, LeavingAtAFailedSubmissionDropsTheReport) {
+  program_->m.keyboard.Arm(10, [] { throw ExitToSystem{}; });
   beforeLines_ = [this] { ASSERT_TRUE(server_.Stop(kQueue)); };
-  EXPECT_THROW(PrintReport(), JumpToClosingStep);
-  program_->m.printer.Close();  // the closing step of the pass
-  ASSERT_TRUE(server_.Resume(kQueue));
-  EXPECT_EQ(messages_, 1);
-  EXPECT_TRUE(server_.Jobs(kQueue).empty());
+  const std::vector<std::vector<KeyString>> ways{{"\r", FunctionKey(2)}, {"\r", FunctionKey(10)}, {"\r"}};
+  for (const auto& keys : ways) {
+    SCOPED_TRACE(keys.size() == 1 ? "keys used up" : "F" + std::to_string(KeyCode(keys.back()) - scan::F1 + 1));
+    backend_.keys.assign(keys.begin(), keys.end());
+    messages_ = 0;
+    bool left = false;
+    try {
+      PrintReport();
+    } catch (const JumpToClosingStep&) {
+      left = true;
+    } catch (const ExitToSystem&) {
+      left = true;
+    } catch (const KeysUsedUp&) {
+      left = true;
+    }
+    EXPECT_TRUE(left);
+    program_->m.printer.Close();  // the closing step of the pass, or the end of the run
+    program_->printerOn = false;
+    ASSERT_TRUE(server_.Resume(kQueue));
+    EXPECT_EQ(messages_, 1);
+    EXPECT_TRUE(server_.Jobs(kQueue).empty());
+  }
 }
 
 }  // namespace

@@ -54,11 +54,15 @@ std::unique_ptr<PrinterDestination> MakePathDestination(std::string path) {
   return std::make_unique<PathDestination>(std::move(path));
 }
 
+namespace {
+
 std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destination) {
   if (destination == "lp") return MakeQueueDestination({});
   if (destination.starts_with("lp:")) return MakeQueueDestination(destination.substr(3));
   return MakePathDestination(destination);
 }
+
+}  // namespace
 
 Printer::Printer(std::string destination) : spec_(std::move(destination)) {}
 Printer::~Printer() { Close(); }

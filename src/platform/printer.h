@@ -23,13 +23,11 @@ class PrinterDestination {
 // A file or device path: bytes are appended exactly as sent.
 std::unique_ptr<PrinterDestination> MakePathDestination(std::string path);
 
-// "lp" is the print system's default queue, "lp:QUEUE" a named one; anything else is a path.
-std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destination);
-
 class Printer {
  public:
   static constexpr const char* kDefaultDestination = "LPT1.PRN";
 
+  // "lp" is the print system's default queue, "lp:QUEUE" a named one; anything else is a path.
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
@@ -49,7 +47,6 @@ class Printer {
   bool Print(std::string_view text, bool lineEnd);
   bool HasUnsent() const { return !unsent_.empty(); }
   bool Resend();
-  void DropUnsent() { unsent_.clear(); }
 
   // The report sent so far is complete (a print queue submits it as one job, titled). Returns
   // false when the destination could not take it; calling again tries again.

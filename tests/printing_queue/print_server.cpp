@@ -197,6 +197,10 @@ bool PrintServer::Stop(const std::string& name) { return RunClient("/usr/sbin/cu
 
 bool PrintServer::Resume(const std::string& name) { return RunClient("/usr/sbin/cupsenable", {name}); }
 
+bool PrintServer::Reject(const std::string& name) { return RunClient("/usr/sbin/cupsreject", {name}); }
+
+bool PrintServer::Accept(const std::string& name) { return RunClient("/usr/sbin/cupsaccept", {name}); }
+
 std::vector<QueueJob> PrintServer::Jobs(const std::string& name) {
   cups_job_t* jobs = nullptr;
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ALL);

@@ -64,6 +64,8 @@ class PrintServer {
   bool SetDefault(const std::string& name);
   bool Stop(const std::string& name);    // cupsdisable
   bool Resume(const std::string& name);  // cupsenable
+  bool Reject(const std::string& name);  // cupsreject
+  bool Accept(const std::string& name);  // cupsaccept
   // Every job the queue has had, finished or not.
   std::vector<QueueJob> Jobs(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,28 +83,40 @@ TEST_F(QueueTest, ANamedQueueGetsTheJobAndTheDefaultNone) {
   EXPECT_TRUE(server_.Jobs(kQueue).empty());
 }
 
-// A queue that does not exist, a stopped queue and no print server: the printer is not ready at
-// F4, the message comes again after each key, and F2 leaves with nothing printed.
+// A queue that does not exist, a stopped queue, one that refuses jobs and no print server: the
+// printer is not ready at F4, the message comes again after each key, and F2 leaves with nothing
+// printed.
 TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
   struct Case {
     const char* name;
     const char* printer;
-    bool stop;
-    bool noServer;
+    std::function<bool(PrintServer&)> before;
+    std::function<bool(PrintServer&)> after;
+  };
+  const auto useNoServer = [](PrintServer& s) {
+    cupsSetServer((s.Folder() / "none.sock").c_str());
+    return true;
+  };
+  const auto useServer = [](PrintServer& s) {
+    cupsSetServer(s.Socket().c_str());
+    return true;
   };
   const Case cases[] = {
-      {"no such queue", "lp:nosuch", false, false},
-      {"stopped queue", "lp", true, false},
-      {"no print server", "lp", false, true},
+      {"no such queue", "lp:nosuch", nullptr, nullptr},
+      {"stopped queue", "lp", [](PrintServer& s) { return s.Stop(kQueue); }, [](PrintServer& s) { return s.Resume(kQueue); }},
+      {"queue refusing jobs", "lp", [](PrintServer& s) { return s.Reject(kQueue); },
+       [](PrintServer& s) { return s.Accept(kQueue); }},
+      {"no print server", "lp", useNoServer, useServer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.stop) {
-      ASSERT_TRUE(server_.Stop(kQueue));
+    if (c.before) {
+      ASSERT_TRUE(c.before(server_));
     }
-    if (c.noServer) cupsSetServer((server_.Folder() / "none.sock").c_str());
     const auto r = Run(std::string(kToMainMenu) + "<DUMP><F4><ENTER><DUMP><ENTER><DUMP><F2><DUMP>", c.printer);
-    cupsSetServer(server_.Socket().c_str());
+    if (c.after) {
+      ASSERT_TRUE(c.after(server_));
+    }
     ASSERT_EQ(r.status, 0) << r.error;
     EXPECT_EQ(r.snapshots.at(1).sounds, (std::vector<std::string>{"tone 2000 0.3", "bell", "bell"}));
     EXPECT_TRUE(HasNotReady(r.snapshots.at(1)));
@@ -111,9 +124,6 @@ TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
     EXPECT_TRUE(HasNotReady(r.snapshots.at(2)));
     EXPECT_NE(Text(r.snapshots.at(3), 10).find("A. XT  Compatibles"), std::string::npos);
     EXPECT_TRUE(server_.Jobs(kQueue).empty());
-    if (c.stop) {
-      ASSERT_TRUE(server_.Resume(kQueue));
-    }
   }
 }
 

@@ -122,10 +122,13 @@ TEST(TerminalScreen, CursorHidesShowsAndTakesTheBlockShape) {
   PtyTerminal terminal(Probe());
   WaitForKnownScreen(terminal);
   EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_EQ(terminal.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   terminal.Send("h");
   EXPECT_TRUE(terminal.ReadUntil([&] { return !terminal.CursorVisible(); }));
   terminal.Send("b");
   EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.CursorVisible() && terminal.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK; }));
+  terminal.Send("v");
+  EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.CursorShape() == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
   terminal.Send("t");
   EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.Bells() == 1; }));
 }
@@ -172,6 +175,10 @@ void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
   ASSERT_NE(leave, std::string::npos);
   ASSERT_NE(normalCursor, std::string::npos);
   EXPECT_GT(leave, last("smcup"));
+  // The cursor shape is the terminal's own again, after the underline the program sets.
+  if (out.find("\x1b[4 q") != std::string::npos) {
+    EXPECT_GT(out.rfind(TerminfoString(term, "Se")), out.rfind("\x1b[4 q"));
+  }
   const auto hidden = last("civis");
   if (hidden != std::string::npos) {
     EXPECT_GT(normalCursor, hidden);

@@ -42,6 +42,12 @@ const char* Capability(const char* name) {
   return value;
 }
 
+// putp goes through standard output's buffer, not the curses library's: flush it at once.
+void SendNow(const char* sequence) {
+  putp(sequence);
+  std::fflush(stdout);
+}
+
 struct NamedKey {
   const char* capability;
   KeyString key;
@@ -126,9 +132,9 @@ class TerminalBackend : public Backend {
   bool redrawAll_ = true;
   std::uint64_t drawnGeneration_ = 0;
   int cursorShown_ = -1;  // the curs_set value in force; -1 before the first
-  bool blockShown_ = false;
-  const char* blockOn_ = nullptr;  // the terminal's cursor-shape strings
-  const char* blockOff_ = nullptr;
+  int shapeShown_ = 0;  // the cursor shape set, as the shape string numbers it; 0: none yet
+  const char* setShape_ = nullptr;  // the terminal's cursor-shape strings
+  const char* ownShape_ = nullptr;
 };
 
 TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
@@ -148,8 +154,8 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
       }
     }
   }
-  blockOn_ = Capability("Ss");
-  blockOff_ = Capability("Se");
+  setShape_ = Capability("Ss");
+  ownShape_ = Capability("Se");
   for (const NamedKey& named : TerminfoKeys()) {
     if (const char* sequence = Capability(named.capability)) decoder_.Define(sequence, named.key);
   }
@@ -166,10 +172,9 @@ void TerminalBackend::Restore() {
   if (!active_) return;
   active_ = false;
   if (activeBackend == this) activeBackend = nullptr;
-  if (blockShown_ && blockOff_ != nullptr) putp(blockOff_);
+  if (shapeShown_ != 0 && ownShape_ != nullptr) SendNow(ownShape_);
   curs_set(1);
   endwin();
-  std::fflush(stdout);
   signal_watch::Uninstall();
 }
 
@@ -219,7 +224,9 @@ void TerminalBackend::Idle(Machine& machine, IdleKind, double seconds) {
   ReadInput(machine, timeoutMs);
 }
 
-void TerminalBackend::Sound(const SoundEvent&) { beep(); }
+void TerminalBackend::Sound(const SoundEvent&) {
+  if (active_) beep();
+}
 
 void TerminalBackend::Shutdown(Machine&) { Restore(); }
 
@@ -268,20 +275,21 @@ void TerminalBackend::DrawNotice() {
 }
 
 void TerminalBackend::SetCursor(const Console& console) {
+  // The PC's cursor is an underline, a block in the line editor; many terminals' own cursor is
+  // a block, so both shapes are set where the terminal can.
+  constexpr int kSteadyBlock = 2;
+  constexpr int kSteadyUnderline = 4;
   const bool visible = console.CursorVisible();
   const bool block = visible && console.CursorBlock();
   // Without a shape string, the terminal's "very visible" cursor stands in for the block.
-  const int wanted = !visible ? 0 : (block && blockOn_ == nullptr ? 2 : 1);
+  const int wanted = !visible ? 0 : (block && setShape_ == nullptr ? 2 : 1);
   // Hide before drawing and show after, so that the cursor is never seen moving over the screen.
   if (wanted == 0 && cursorShown_ != 0) curs_set(0);
-  if (block != blockShown_ && blockOn_ != nullptr) {
-    if (block) {
-      putp(tiparm(blockOn_, 2));
-    } else if (blockOff_ != nullptr) {
-      putp(blockOff_);
-    }
+  const int shape = block ? kSteadyBlock : kSteadyUnderline;
+  if (visible && setShape_ != nullptr && shape != shapeShown_) {
+    SendNow(tiparm(setShape_, shape));
+    shapeShown_ = shape;
   }
-  blockShown_ = block;
   move(console.Row() - 1, std::min(console.Col(), kScreenCols) - 1);
   refresh();
   if (wanted != 0 && cursorShown_ != wanted) curs_set(wanted);

@@ -143,7 +143,6 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
   leaveok(stdscr, FALSE);
   if (!mono && has_colors() && start_color() == OK) {
     depth_ = DepthFor(COLORS, COLOR_PAIRS);

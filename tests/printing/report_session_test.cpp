@@ -102,6 +102,13 @@ TEST(PrinterSession, AfterTheReportTheListEndsAndPrintedOutputIsOff) {
   EXPECT_EQ(r.printed, NumberedReport(3));
 }
 
+TEST(PrinterSession, LeavingTheListWithoutAReportAlsoSwitchesPrintedOutputOff) {
+  const auto r = RunScenario(Numbered(3), std::string(kToMainMenu) + "<F4><ENTER>a<ESC><F4><DUMP>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(RowHas(r.snapshots.at(0), 25, kOnPrompt));
+  EXPECT_EQ(r.printed, "\x0F");
+}
+
 TEST(PrinterSession, F2InTheMiddleOfAReportStopsItAtOnce) {
   const auto r = RunScenario(Numbered(30), std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><AFTER 12><F2><DUMP>a<ENTER><DUMP>");
   ASSERT_EQ(r.status, 0) << r.error;

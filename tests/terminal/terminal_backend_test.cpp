@@ -1,5 +1,6 @@
 // The terminal back end in a real (emulated) terminal: drawing, keys, sizes and restoring.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>

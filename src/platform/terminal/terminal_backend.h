@@ -1,4 +1,4 @@
-// The terminal back end: ncursesw draws the 80 x 25 cells and reads the keys.
+// The terminal back end: ncursesw draws the 80 x 25 cells; the keys are read and decoded here.
 #pragma once
 #include <memory>
 #include <stdexcept>

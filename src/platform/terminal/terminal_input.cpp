@@ -16,7 +16,10 @@ constexpr int kSequenceWaitMs = 25;
 bool TerminalInput::Fill(int timeoutMs) {
   if (closed_) return false;
   pollfd fd{fd_, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
+  int ready = 0;
+  do {
+    ready = poll(&fd, 1, timeoutMs);  // a resize must not cut a sequence in two
+  } while (ready < 0 && errno == EINTR);
   if (ready <= 0) return false;
   std::uint8_t buffer[4096];
   const ssize_t got = read(fd_, buffer, sizeof buffer);

@@ -1,17 +1,21 @@
 #include "platform/terminal/colour_looks.h"
 
 namespace qf {
+namespace {
+
+// The terminal colour of a PC colour number 0-15: red and blue change places.
+int TerminalColour(int pcColour) {
+  const int low = pcColour & 7;
+  const int swapped = (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
+  return swapped | (pcColour & 8);
+}
+
+}  // namespace
 
 ColourDepth DepthFor(int colours, int pairs) {
   if (colours >= 16 && pairs >= 256) return ColourDepth::Sixteen;
   if (colours >= 8 && pairs >= 64) return ColourDepth::Eight;
   return ColourDepth::None;
-}
-
-int TerminalColour(int pcColour) {
-  const int low = pcColour & 7;
-  const int swapped = (low & 2) | ((low & 1) << 2) | ((low & 4) >> 2);
-  return swapped | (pcColour & 8);
 }
 
 CellLook LookOf(std::uint8_t attr, ColourDepth depth) {

@@ -19,9 +19,6 @@ struct CellLook {
   bool underline = false;
 };
 
-// The terminal colour of a PC colour number 0-15: red and blue change places.
-int TerminalColour(int pcColour);
-
 // Light grey on black is pair 0, which the curses library keeps as white on black.
 CellLook LookOf(std::uint8_t attr, ColourDepth depth);
 

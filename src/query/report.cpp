@@ -17,7 +17,6 @@ constexpr int kPriceColumn = 57;
 constexpr int kVendorColumn = 67;
 constexpr int kPhone1Column = 94;
 constexpr int kPhone2Column = 112;
-constexpr std::size_t kPriceTextWidth = 8;
 constexpr std::size_t kVendorFieldsWidth = kVendorNameWidth + 2 * kPhoneWidth;  // 59 per offer
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
@@ -36,16 +35,6 @@ void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % k
 void MoveToColumn(std::string& line, int column) {
   const auto target = static_cast<std::size_t>(column - 1);
   if (line.size() < target) line.append(target - line.size(), ' ');
-}
-
-// The length of the first price text: 8 characters, or more for a price of a hundred thousand
-// dollars or more, which unpacking leaves unfilled; cut at 8 it would print a wrong price and
-// shift the prices after it.
-std::size_t PriceTextLength(std::string_view prices) {
-  constexpr std::size_t kDecimals = 2;
-  const auto point = prices.find('.');
-  if (point == std::string_view::npos) return kPriceTextWidth;
-  return std::max(kPriceTextWidth, std::min(prices.size(), point + 1 + kDecimals));
 }
 
 std::string Field(std::string_view text, std::size_t from, std::size_t count) {
@@ -87,7 +76,8 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     return;
   }
   while (vendors.size() > kNoOfferLength) {
-    const std::size_t priceLength = PriceTextLength(prices);
+    // A price too wide to be filled is read whole, so that it and the prices after it print right.
+    const std::size_t priceLength = PriceTextWidth(prices);
     MoveToColumn(line, kPriceColumn);
     line += FormatNumberField("#####.##", Val(prices.substr(0, priceLength)));
     MoveToColumn(line, kVendorColumn);

@@ -101,7 +101,8 @@ void UnpackListEntry(Program& p, std::string& text) {
 void UnpackItemDetail(Program& p, std::string& text) {
   const std::string given = text;
   const std::size_t bar = given.find('|');
-  const std::size_t tilde = given.find('~');
+  // The count follows the "~" of the reference: a "~" in a damaged description is its text.
+  const std::size_t tilde = given.find('~', bar == std::string::npos ? 0 : bar);
   const double firstValue = bar == std::string::npos ? 0.0 : Val(std::string_view(given).substr(bar + 1));
   const double countValue = tilde == std::string::npos ? 0.0 : Val(std::string_view(given).substr(tilde + 1));
   const std::int64_t first = RecordNumber(firstValue);

@@ -160,13 +160,16 @@ TEST(UnpackItemDetail, CountsBeyondThePriceFileStopOneRecordPastItsEnd) {
       {"|-2147483647~2147483650", 3, 2},
       {"|-99999999999999999999~99999999999999999999", 1, 2},
       {"|1~-5", 0, 0},
+      {"~2 in the description|1~1", 1, 0},
   };
   for (const Case& c : cases) {
     UnpackBench bench({{1, 100}, {2, 200}, {3, 300}});
     bench.PrintOn();
-    std::string text = Pad("Item", 55) + "    1.00" + c.reference;
+    const std::string reference = c.reference;
+    const std::size_t bar = reference.find('|');
+    std::string text = Pad(reference.substr(0, bar), 55) + "    1.00" + reference.substr(bar);
     UnpackItemDetail(bench.fake.p, text);
-    const std::size_t tilde = text.find('~');
+    const std::size_t tilde = text.find('~', 55);
     ASSERT_NE(tilde, std::string::npos) << c.reference;
     EXPECT_EQ((tilde - 55) / 8, c.prices) << c.reference;
     EXPECT_EQ(text.size() - tilde - 1, c.prices * 59) << c.reference;

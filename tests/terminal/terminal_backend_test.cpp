@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,22 +34,49 @@ bool StartsWith(const std::string& text, const std::string& start) { return text
 // PC colour numbers as the terminal's colour numbers.
 constexpr int kTerminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-TEST(TerminalScreen, DrawsAllSixteenColoursAndTheCodePageGlyphs) {
-  PtyTerminal terminal(Probe());
-  WaitForKnownScreen(terminal);
-  for (int i = 0; i < 16; ++i) {
-    const ScreenCell fore = terminal.Cell(1, i + 1);
-    EXPECT_EQ(fore.text, std::string(1, "0123456789ABCDEF"[i]));
-    EXPECT_EQ(fore.fore, kTerminal[i]) << "foreground " << i;
-    EXPECT_EQ(fore.back, 0);
-    EXPECT_FALSE(fore.bold);
-    EXPECT_EQ(terminal.Cell(2, i + 1).back, kTerminal[i]) << "background " << i;
+// A terminfo folder with a terminal type of sixteen colours and exactly the 256 pairs needed,
+// pair 0 among them, as xterm-16color has (which Debian keeps in a package of its own).
+class SixteenColourTerminfo {
+ public:
+  SixteenColourTerminfo() : folder_(std::filesystem::temp_directory_path() / ("quillfen-terminfo-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(folder_);
+    const auto source = folder_ / "sixteen.src";
+    std::ofstream(source) << "quillfen-16color|sixteen colours and 256 pairs,\n\tcolors#16, pairs#256, use=xterm-256color,\n";
+    const std::string command = "tic -x -o '" + folder_.string() + "' '" + source.string() + "' 2>/dev/null";
+    made_ = std::system(command.c_str()) == 0;
   }
-  EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘═║╔╗╚╝╬░▒▓█");
-  // NUL is a blank; no other control byte reaches the terminal as a control.
-  EXPECT_PRED2(StartsWith, terminal.Row(4), " ☺•◘○◙♪←⌂ ");
-  EXPECT_PRED2(StartsWith, terminal.Row(5), "é£ü ");
-  EXPECT_EQ(terminal.Cell(25, 80).fore, kTerminal[14]);
+  ~SixteenColourTerminfo() { std::filesystem::remove_all(folder_); }
+  bool Made() const { return made_; }
+  std::string Folder() const { return folder_.string(); }
+
+ private:
+  std::filesystem::path folder_;
+  bool made_ = false;
+};
+
+TEST(TerminalScreen, DrawsAllSixteenColoursAndTheCodePageGlyphs) {
+  SixteenColourTerminfo terminfo;
+  ASSERT_TRUE(terminfo.Made());
+  const std::string folder = terminfo.Folder();
+  for (const char* term : {"xterm-256color", "quillfen-16color"}) {
+    PtyOptions options = Probe(term);
+    options.env = {{"TERMINFO", folder.c_str()}};
+    PtyTerminal terminal(options);
+    WaitForKnownScreen(terminal);
+    for (int i = 0; i < 16; ++i) {
+      const ScreenCell fore = terminal.Cell(1, i + 1);
+      EXPECT_EQ(fore.text, std::string(1, "0123456789ABCDEF"[i]));
+      EXPECT_EQ(fore.fore, kTerminal[i]) << term << " foreground " << i;
+      EXPECT_EQ(fore.back, 0) << term;
+      EXPECT_FALSE(fore.bold) << term;
+      EXPECT_EQ(terminal.Cell(2, i + 1).back, kTerminal[i]) << term << " background " << i;
+    }
+    EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘═║╔╗╚╝╬░▒▓█");
+    // NUL is a blank; no other control byte reaches the terminal as a control.
+    EXPECT_PRED2(StartsWith, terminal.Row(4), " ☺•◘○◙♪←⌂ ");
+    EXPECT_PRED2(StartsWith, terminal.Row(5), "é£ü ");
+    EXPECT_EQ(terminal.Cell(25, 80).fore, kTerminal[14]);
+  }
 }
 
 TEST(TerminalScreen, EightColourTerminalShowsBrightAsBold) {

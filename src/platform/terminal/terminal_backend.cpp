@@ -304,11 +304,13 @@ void TerminalBackend::SetCell(cchar_t& out, const Cell& cell) const {
   wchar_t text[2] = {static_cast<wchar_t>(cp437::ToUnicode(cell.ch)), 0};
   if (!utf8_ && (text[0] < 32 || text[0] > 126)) {
     char narrow[MB_LEN_MAX];
+    std::mbstate_t state{};
     if (const char letter = LineDrawingLetter(cell.ch)) {
       const chtype drawn = NCURSES_ACS(letter);
       text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
       attrs |= drawn & A_ATTRIBUTES;
-    } else if (std::wctomb(narrow, text[0]) <= 0) {
+    } else if (std::wcrtomb(narrow, text[0], &state) == static_cast<std::size_t>(-1)) {
+      // The locale's character set has no such character.
       text[0] = kPlainSubstitute;
     }
   }

@@ -23,7 +23,8 @@ constexpr double kRecordLimit = 9007199254740992.0;  // 2^53
 
 void ReportUnpackError(Program& p, std::string_view given) {
   std::string line = UnpackErrorLine(given, p.priceBuffer.vendor);
-  if (p.printerOn) {
+  // The sample page is never printed, and neither are its errors.
+  if (p.printerOn && !p.samplePass) {
     if (line.size() > kErrorPaperWidth) line.resize(kErrorPaperWidth);
     PrintText(p, line, true);
     return;

@@ -109,6 +109,15 @@ TEST(PrinterSession, LeavingTheListWithoutAReportAlsoSwitchesPrintedOutputOff) {
   EXPECT_EQ(r.printed, "\x0F");
 }
 
+TEST(PrinterSession, AnErrorOnTheSamplePageIsShownNotPrinted) {
+  auto files = Numbered(3);
+  files["XT.SVV"] = "Broken|x~1\r\n" + files["XT.SVV"];
+  const auto r = RunScenario(files, std::string(kToMainMenu) + "<F4><ENTER>a<DUMP><ESC>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(RowHas(r.snapshots.at(0), 2, "*************Error unpacking Broken|x~1 vdrnum= 0"));
+  EXPECT_EQ(r.printed, "\x0F");
+}
+
 TEST(PrinterSession, F2InTheMiddleOfAReportStopsItAtOnce) {
   const auto r = RunScenario(Numbered(30), std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><AFTER 12><F2><DUMP>a<ENTER><DUMP>");
   ASSERT_EQ(r.status, 0) << r.error;

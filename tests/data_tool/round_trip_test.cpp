@@ -31,7 +31,7 @@ TEST(RoundTripTest, KeepsFieldsThatNeedQuoting) {
   source["486.csv"] = "description,vendor,price\n\" Leading blank\",1,1.00\n\"Say \"\"hi\"\", ok\",2,2.00\n";
   test::WriteFiles(scratch / "source", source);
   ReplaceDirectory(scratch / "data", BuildDataFiles(scratch / "source"));
-  EXPECT_EQ(test::ReadFile(scratch / "data" / "486.SVV"), " Leading blank|1~1\r\nSay \"hi\", ok|2~1\r\n");
+  EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "486.SVV"), " Leading blank|1~1\r\nSay \"hi\", ok|2~1\r\n");
 
   EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "exported"), std::vector<std::string>{});
   ReplaceDirectory(scratch / "again", BuildDataFiles(scratch / "exported"));
@@ -43,7 +43,7 @@ TEST(RoundTripTest, ExportSaysWhatItCouldNotKeep) {
   ScratchFolder source;
   test::WriteFiles(source.path(), test::MinimalSource());
   ReplaceDirectory(scratch / "data", BuildDataFiles(source.path()));
-  std::string vendors = test::ReadFile(scratch / "data" / "VENDORS.RE2");
+  std::string vendors = test::ReadWholeFile(scratch / "data" / "VENDORS.RE2");
   vendors[0] = 'X';  // a byte the program never reads
   test::WriteFiles(scratch / "data",
                    {{"VENDORS.RE2", vendors},
@@ -61,8 +61,8 @@ TEST(RoundTripTest, ExportSaysWhatItCouldNotKeep) {
       "ZQMenu: build of the exported source gives other bytes",
   };
   EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "source"), expected);
-  EXPECT_EQ(test::ReadFile(scratch / "source" / "XT.csv"), "description,vendor,price\nPlain machine,1,100.00\n");
-  EXPECT_EQ(test::ReadFile(scratch / "source" / "ZQMenu"), "help\n");
+  EXPECT_EQ(test::ReadWholeFile(scratch / "source" / "XT.csv"), "description,vendor,price\nPlain machine,1,100.00\n");
+  EXPECT_EQ(test::ReadWholeFile(scratch / "source" / "ZQMenu"), "help\n");
 }
 
 }  // namespace

@@ -4,22 +4,10 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace qf::data_tool::test {
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "quillfen-data-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
-}
 
 void WriteFiles(const fs::path& dir, const Files& files) {
   fs::create_directories(dir);
@@ -29,15 +17,10 @@ void WriteFiles(const fs::path& dir, const Files& files) {
   }
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 Files ReadFolder(const fs::path& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path());
+    files[entry.path().filename().string()] = ReadWholeFile(entry.path());
   }
   return files;
 }
@@ -66,8 +49,8 @@ ToolRun RunTool(const std::string& arguments) {
   const int raw = std::system(command.c_str());
   ToolRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFile(scratch / "out");
-  run.err = ReadFile(scratch / "err");
+  run.out = ReadWholeFile(scratch / "out");
+  run.err = ReadWholeFile(scratch / "err");
   return run;
 }
 

@@ -4,27 +4,17 @@
 #include <map>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace qf::data_tool::test {
 
 using Files = std::map<std::string, std::string>;
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = qf::test::TempFolder;
+using qf::test::ReadWholeFile;
 
 void WriteFiles(const std::filesystem::path& dir, const Files& files);
 Files ReadFolder(const std::filesystem::path& dir);
-std::string ReadFile(const std::filesystem::path& file);
 
 // The smallest source that builds: two vendors, one item per category, short texts.
 Files MinimalSource();

@@ -5,44 +5,27 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
-namespace {
+#include "support/temp_folder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 class BinaryRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillfen-binary-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  void Write(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
+  std::string Read(const std::string& name) { return folder_.Read(name); }
 
   // Runs quillfen in the directory with arguments; its output goes to out and err.
   int Quillfen(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.string() + "' && '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
+    const std::string command =
+        "cd '" + folder_.path().string() + "' && '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  qf::test::TempFolder folder_{"quillfen-binary"};
 };
 
 TEST_F(BinaryRun, SnapshotsComeOutAsJsonLines) {

@@ -3,31 +3,22 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace qf {
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("qf-files-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::filesystem::path dir_;
+  // One test takes the folder's write permission away; it comes back so the folder can go.
+  void TearDown() override { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
+  std::string Write(const std::string& name, const std::string& bytes) { return folder_.Write(name, bytes); }
+  test::TempFolder folder_{"qf-files"};
+  const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(FilesTest, TextLinesEndAtCrLfOrLfAndCtrlZEndsTheFile) {

@@ -3,27 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/printer.h"
+#include "support/temp_folder.h"
 
 namespace qf {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("qf-printer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  test::TempFolder folder_{"qf-printer"};
+  const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(PrinterTest, PathDestinationAppendsBytesAsSent) {
@@ -36,7 +27,7 @@ TEST_F(PrinterTest, PathDestinationAppendsBytesAsSent) {
   EXPECT_TRUE(printer.Print("Reporting on all.", true));
   EXPECT_TRUE(printer.Print("\x0C", false));
   printer.Close();
-  EXPECT_EQ(ReadAll(path), "old\x0FReporting on all.\r\n\x0C");
+  EXPECT_EQ(test::ReadWholeFile(path), "old\x0FReporting on all.\r\n\x0C");
 }
 
 TEST_F(PrinterTest, TextPastTheWidthGoesOnOnANewLine) {
@@ -47,7 +38,7 @@ TEST_F(PrinterTest, TextPastTheWidthGoesOnOnANewLine) {
   printer.Print("abcdefghijk", true);
   printer.Print("xy", true);
   printer.Close();
-  EXPECT_EQ(ReadAll(path), "abcde\r\nfghij\r\nk\r\nxy\r\n");
+  EXPECT_EQ(test::ReadWholeFile(path), "abcde\r\nfghij\r\nk\r\nxy\r\n");
 }
 
 TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReady) {
@@ -74,7 +65,7 @@ TEST_F(PrinterTest, AFailedSendIsRetriedWhenTheDestinationIsBack) {
   std::filesystem::create_directories(dir_ / "later");
   EXPECT_TRUE(printer.Resend());
   printer.Close();
-  EXPECT_EQ(ReadAll(path), "line\r\n");
+  EXPECT_EQ(test::ReadWholeFile(path), "line\r\n");
 }
 
 }  // namespace

@@ -3,20 +3,17 @@
 // used up.
 #pragma once
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"
 #include "shell/program_state.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 
@@ -64,33 +61,6 @@ struct FakeProgram {
     for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(m.console.At(row, col).ch);
     return text;
   }
-};
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("quillfen-pricelist-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
 };
 
 }  // namespace qf::test

@@ -22,8 +22,7 @@ struct ReportBench {
   }
   std::string Paper() {
     fake.m.printer.Close();
-    std::ifstream in(folder.Path("paper"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return folder.Read("paper");
   }
   TempFolder folder;
   FakeProgram fake;

@@ -30,8 +30,7 @@ struct UnpackBench {
   }
   std::string Paper() {
     fake.m.printer.Close();
-    std::ifstream in(folder.Path("paper"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return folder.Read("paper");
   }
   int ErrorLinesOnPaper() {
     const std::string paper = Paper();

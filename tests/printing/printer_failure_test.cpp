@@ -8,14 +8,13 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "printing/scripted_backend.h"
 #include "shell/printer_output.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
@@ -33,13 +32,8 @@ std::string Expected() {
 
 class PrinterFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qf-printing-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  TempFolder folder_{"qf-printing"};
+  const fs::path dir_ = folder_.path();
 };
 
 // Sends the condensed byte and the lines through PrintText; true when the printer message was
@@ -89,8 +83,7 @@ TEST_F(PrinterFailureTest, AFileThatReachesItsSizeLimitGetsTheRestOfTheLineLater
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(out, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), Expected());
+  EXPECT_EQ(ReadWholeFile(out), Expected());
 }
 
 TEST_F(PrinterFailureTest, AFifoWhoseReaderClosesEarlyGetsTheLineAgainWhenAReaderIsBack) {

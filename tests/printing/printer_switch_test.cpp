@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "shell/jumps.h"
 #include "shell/printer_command.h"
 #include "shell/printer_output.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
@@ -27,11 +26,6 @@ const std::string kOnPrompt = "Output will be directed to your printer. F1=Help 
 const std::string kOffPrompt = "Printer output will now be discontinued. Press any key to continue.";
 const std::string kNotReadyRow = "  Printer works better when turned on and on line.  Correct and touch enter";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -39,13 +33,6 @@ std::string Trimmed(std::string text) {
 
 class PrinterSwitchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qf-printing-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs PrinterCommand with keys on a menu-like screen; the status row is recorded at every key
   // wait. The cursor starts at row 22, column 62, where the menu leaves it.
   void Run(const std::string& destination, std::vector<KeyString> keys, bool startOn = false,
@@ -78,7 +65,8 @@ class PrinterSwitchTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_;
+  TempFolder folder_{"qf-printing"};
+  const fs::path dir_ = folder_.path();
   std::unique_ptr<ScriptedBackend> backend_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Program> program_;
@@ -92,7 +80,7 @@ TEST_F(PrinterSwitchTest, EnterWithAReadyPrinterSendsTheCondensedByteOnly) {
   const Program& p = *program_;
   EXPECT_TRUE(p.printerOn);
   EXPECT_TRUE(p.m.printer.IsOpen());
-  EXPECT_EQ(ReadAll(out), "\x0F");
+  EXPECT_EQ(ReadWholeFile(out), "\x0F");
   EXPECT_EQ(backend_->sounds, std::vector<std::string>{"tone 2000 0.3"});
   EXPECT_EQ(statusRows_, std::vector<std::string>{kOnPrompt});
   EXPECT_EQ(Trimmed(RowText(p.m.console, kScreenRows)), "");
@@ -185,7 +173,7 @@ TEST_F(PrinterSwitchTest, ANotReadyPrinterIsRetriedAfterEachKeyUntilItTakesTheBy
         ::close(reader);
         reader = -1;
       } else {
-        EXPECT_EQ(ReadAll(dest), "\x0F");
+        EXPECT_EQ(ReadWholeFile(dest), "\x0F");
       }
       EXPECT_EQ(machine_->console.Row(), 22);
       EXPECT_EQ(machine_->console.Col(), 62);

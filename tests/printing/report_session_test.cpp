@@ -10,12 +10,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "price_list/list_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
@@ -191,17 +191,14 @@ BinaryRun RunLimited(const std::filesystem::path& dir, const std::string& keys, 
 
 TEST(PrinterSession, AFileThatFillsUpInTheMiddleOfAReportKeepsWhatItTookAndF2Leaves) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "qf-printing-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  for (const auto& [name, bytes] : Numbered(10)) std::ofstream(dir / name, std::ios::binary) << bytes;
+  const TempFolder folder("qf-printing");
+  const fs::path dir = folder.path();
+  for (const auto& [name, bytes] : Numbered(10)) folder.Write(name, bytes);
   // The limit falls in the middle of the fourth item's line.
   const std::string whole = NumberedReport(10);
   const rlim_t limit = 20 + 3 * 130 + 60;
   const auto run = RunLimited(dir, std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><DUMP><ENTER><DUMP><F2><DUMP>", limit);
-  std::ifstream in(dir / "LPT1.PRN", std::ios::binary);
-  const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  fs::remove_all(dir);
+  const std::string printed = folder.Read("LPT1.PRN");
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(run.snapshots.size(), 4u);  // three dumps and the last snapshot
   EXPECT_NE(run.snapshots[0].find(kNotReady), std::string::npos);

@@ -115,19 +115,16 @@ std::size_t Listener::Deliveries() {
 }
 
 PrintServer::PrintServer() {
-  std::string pattern = (fs::temp_directory_path() / "qf-cupsd-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
-  folder_ = pattern;
-  for (const char* sub : {"spool", "state", "cache", "tmp", "ppd"}) fs::create_directories(folder_ / sub);
-  const std::string f = folder_.string();
-  std::ofstream(folder_ / "cups-files.conf") << "ServerRoot " << f << "\nRequestRoot " << f << "/spool\nStateDir " << f
-                                             << "/state\nCacheDir " << f << "/cache\nTempDir " << f
-                                             << "/tmp\nAccessLog " << f << "/access_log\nErrorLog " << f
-                                             << "/error_log\nPageLog " << f
-                                             << "/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                                "SystemGroup root\nUser lp\n";
-  std::ofstream(folder_ / "cupsd.conf") << "Listen " << Socket()
-                                        << "\nBrowsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n";
+  for (const char* sub : {"spool", "state", "cache", "tmp", "ppd"}) fs::create_directories(Folder() / sub);
+  const std::string f = Folder().string();
+  std::ofstream(Folder() / "cups-files.conf") << "ServerRoot " << f << "\nRequestRoot " << f << "/spool\nStateDir " << f
+                                              << "/state\nCacheDir " << f << "/cache\nTempDir " << f
+                                              << "/tmp\nAccessLog " << f << "/access_log\nErrorLog " << f
+                                              << "/error_log\nPageLog " << f
+                                              << "/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                                                 "SystemGroup root\nUser lp\n";
+  std::ofstream(Folder() / "cupsd.conf") << "Listen " << Socket()
+                                         << "\nBrowsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n";
   ::setenv("CUPS_SERVER", Socket().c_str(), 1);
   const pid_t parent = ::getpid();
   pid_ = ::fork();
@@ -162,8 +159,7 @@ PrintServer::~PrintServer() {
       WaitForChild(pid_, 10, status);
     }
   }
-  std::error_code ignored;
-  if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  // The folder itself goes with folder_, after cupsd has stopped using it.
 }
 
 bool PrintServer::RunClient(const char* program, std::initializer_list<std::string> args) {

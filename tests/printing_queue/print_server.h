@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace qf::test {
 
 // Takes connections on 127.0.0.1 and keeps the bytes of each one that has ended.
@@ -56,8 +58,8 @@ class PrintServer {
   PrintServer& operator=(const PrintServer&) = delete;
 
   bool Ok() const { return pid_ > 0 && ready_; }
-  const std::filesystem::path& Folder() const { return folder_; }
-  std::string Socket() const { return (folder_ / "cups.sock").string(); }
+  const std::filesystem::path& Folder() const { return folder_.path(); }
+  std::string Socket() const { return folder_.Path("cups.sock"); }
 
   // A raw queue on socket://127.0.0.1:port, enabled and accepting.
   bool AddRawQueue(const std::string& name, int port);
@@ -72,7 +74,7 @@ class PrintServer {
  private:
   bool RunClient(const char* program, std::initializer_list<std::string> args);
 
-  std::filesystem::path folder_;
+  TempFolder folder_{"qf-cupsd"};
   pid_t pid_ = -1;
   bool ready_ = false;
 };

@@ -5,14 +5,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-namespace {
+#include "support/temp_folder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 TEST(ColourProbe, MonochromeNeedsNoColourFile) {
   struct Case {
@@ -27,22 +24,17 @@ TEST(ColourProbe, MonochromeNeedsNoColourFile) {
       {"NO_COLOR=1", "", 0, ""},
       {"", "--mono", 0, ""},
   };
-  std::string pattern = (fs::temp_directory_path() / "quillfen-probe-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  std::ofstream(dir / "HelloPUB", std::ios::binary) << "title\r\n";
-  std::ofstream(dir / "keys", std::ios::binary) << "";
+  const qf::test::TempFolder folder("quillfen-probe");
+  folder.Write("HelloPUB", "title\r\n");
+  folder.Write("keys", "");
   for (const Case& c : cases) {
-    const std::string command = "cd '" + dir.string() + "' && env -u NO_COLOR " + c.environment + " '" QUILLFEN_BINARY
-                                "' --keys keys " + c.options + " >out 2>err";
+    const std::string command = "cd '" + folder.path().string() + "' && env -u NO_COLOR " + c.environment +
+                                " '" QUILLFEN_BINARY "' --keys keys " + c.options + " >out 2>err";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << command;
-    std::ifstream err(dir / "err", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()), c.error) << command;
+    EXPECT_EQ(folder.Read("err"), c.error) << command;
   }
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 }  // namespace

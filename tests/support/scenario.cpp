@@ -1,11 +1,6 @@
 #include "support/scenario.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,6 +11,7 @@
 #include "shell/jumps.h"
 #include "shell/program_state.h"
 #include "shell/start_program.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 
@@ -26,38 +22,21 @@ namespace {
 // A fresh directory that is the working directory while it lives, removed afterwards.
 class RunDirectory {
  public:
-  RunDirectory() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "quillfen-scenario-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-    fs::current_path(path_);
-  }
+  RunDirectory() : previous_(fs::current_path()), folder_("quillfen-scenario") { fs::current_path(folder_.path()); }
   ~RunDirectory() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
   }
   RunDirectory(const RunDirectory&) = delete;
   RunDirectory& operator=(const RunDirectory&) = delete;
 
-  const fs::path& Path() const { return path_; }
+  const fs::path& Path() const { return folder_.path(); }
+  void Write(const std::string& name, const std::string& bytes) const { folder_.Write(name, bytes); }
 
  private:
   fs::path previous_;
-  fs::path path_;
+  TempFolder folder_;  // after previous_, so it is removed once the old directory is back
 };
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write fixture file " + path.string());
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool IsQueue(const std::string& destination) { return destination == "lp" || destination.starts_with("lp:"); }
 
@@ -101,7 +80,7 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
   if (options.baseDirectory) {
     fs::copy(*options.baseDirectory, directory.Path(), fs::copy_options::recursive);
   }
-  for (const auto& [name, bytes] : files) WriteFile(directory.Path() / name, bytes);
+  for (const auto& [name, bytes] : files) directory.Write(name, bytes);
 
   const std::string printer = options.printer.value_or(Printer::kDefaultDestination);
   std::ostringstream json;
@@ -124,7 +103,7 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
   if (!IsQueue(printer)) {
     const fs::path printed = fs::path(printer).is_absolute() ? fs::path(printer) : directory.Path() / printer;
     std::error_code ec;
-    if (fs::is_regular_file(printed, ec)) result.printed = ReadFile(printed);
+    if (fs::is_regular_file(printed, ec)) result.printed = ReadWholeFile(printed);
   }
   return result;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/context_help.h"
 #include "shell/program_state.h"
 #include "shell/shell_fixture.h"
 
@@ -176,6 +177,60 @@ TEST(HelpWindow, EscPutsBackTheScreenCursorAndContext) {
   EXPECT_EQ(after.cursorCol, 33);
   EXPECT_EQ(contextInside, kHelpWindowOpen);
   EXPECT_EQ(contextAfter, kHelpItemDetail);
+}
+
+TEST(ContextHelp, ChoosesTheHelpFileOfTheScreen) {
+  struct Case {
+    int context;
+    const char* dataFileName;
+    const char* helpFile;  // or none: the bell only
+  };
+  const Case cases[] = {
+      {kHelpMainMenu, "", "ZQMenu"},
+      {kHelpPriceList, "XT.SVV", "ZQPage1"},
+      {kHelpItemDetail, "XT.SVV", "ZQPage2"},
+      {kHelpSearchWindow, "XT.SVV", "ZQComp1"},
+      {kHelpSearchWindow, "286.SVV", "ZQComp1"},
+      {kHelpSearchWindow, "386.SVV", "ZQComp1"},
+      {kHelpSearchWindow, "486.SVV", "ZQComp1"},
+      {kHelpSearchWindow, "OTHERS.SVV", "ZQComp1"},
+      {kHelpSearchWindow, "OTHERS", "ZQComp1"},      // the whole name when it has no "."
+      {kHelpSearchWindow, "XT.SVV.OLD", "ZQComp1"},  // the part before the first "."
+      {kHelpSearchWindow, "xt.SVV", "ZQSearch"},
+      {kHelpSearchWindow, "PS2.SVV", "ZQSearch"},
+      {kHelpSearchWindow, "", "ZQSearch"},
+      {kHelpPrinterPrompt, "", "ZQPrint"},
+      {kHelpWindowOpen, "", nullptr},
+      {4, "", nullptr},
+      {-1, "", nullptr},
+  };
+  FixtureFiles files = ShellFixture();
+  for (const char* name : {"ZQMenu", "ZQPage1", "ZQPage2", "ZQComp1", "ZQSearch", "ZQPrint"}) {
+    files[name] = Lines({std::string("help of ") + name});
+  }
+  for (const Case& c : cases) {
+    int contextAfter = -2;
+    ScenarioOptions options;
+    options.beforeStart = [&](Program& p) {
+      p.helpContext = c.context;
+      p.dataFileName = c.dataFileName;
+      ShowContextHelp(p);
+      contextAfter = p.helpContext;
+    };
+    // The dump is taken in the help window, or on the title screen after the bell.
+    const auto r = RunScenario(files, "<DUMP><ESC>", options);
+    ASSERT_EQ(r.status, 0) << r.error;
+    const Snapshot& s = r.snapshots.at(0);
+    const std::string label = std::to_string(c.context) + " '" + c.dataFileName + "'";
+    if (c.helpFile) {
+      EXPECT_EQ(Text(s, 6, 6, kTextWidth), Padded(std::string("help of ") + c.helpFile)) << label;
+      EXPECT_TRUE(s.sounds.empty()) << label;
+    } else {
+      EXPECT_EQ(Text(s, 1, 1, 22), "Welcome to the fixture") << label;
+      EXPECT_EQ(s.sounds, std::vector<std::string>{"bell"}) << label;
+    }
+    EXPECT_EQ(contextAfter, c.context) << label;
+  }
 }
 
 }  // namespace

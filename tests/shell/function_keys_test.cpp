@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "price_list/list_fixture.h"
 #include "shell/shell_fixture.h"
 
 namespace qf::test {
@@ -109,6 +110,56 @@ TEST(MenuKey, AbandonsEveryScreenForANewPass) {
     EXPECT_TRUE(IsMainMenu(s)) << keys;
     EXPECT_EQ(Text(s, 22, 24, 38), std::string(38, ' ')) << keys;  // in the new pass's pause
     EXPECT_EQ(Text(s, 5, 1, 5), "\xB3    ") << keys;  // no help window left over
+  }
+}
+
+// A category of three items, with a help file for each screen of the price list.
+FixtureFiles ListScreensFixture() {
+  FixtureFiles files = CategoryFixture(NumberedItems(3), NumberedPrices(3));
+  for (const char* name : {"ZQPage1", "ZQPage2", "ZQComp1"}) files[name] = Lines({std::string("help of ") + name});
+  return files;
+}
+
+struct ListScreen {
+  const char* name;
+  std::string keys;  // from the start to the screen, waiting for a key
+  const char* helpFile;
+};
+
+const ListScreen kListScreens[] = {
+    {"price list", kToFirstPage, "ZQPage1"},
+    {"item detail", kToFirstPage + "2<ENTER>", "ZQPage2"},
+    {"search window", kToSearchWindow, "ZQComp1"},
+};
+
+TEST(HelpKey, OnTheScreensOfThePriceListShowsTheirHelpThenPutsThemBack) {
+  for (const ListScreen& screen : kListScreens) {
+    const auto r = RunScenario(ListScreensFixture(), screen.keys + "<DUMP><F1><DUMP><ESC><DUMP>");
+    ASSERT_EQ(r.status, 0) << screen.name << r.error;
+    const Snapshot& before = r.snapshots.at(0);
+    EXPECT_TRUE(IsHelpWindow(r.snapshots.at(1))) << screen.name;
+    EXPECT_EQ(Text(r.snapshots.at(1), 6, 6, 15), "help of " + std::string(screen.helpFile)) << screen.name;
+    const Snapshot& after = r.snapshots.at(2);
+    EXPECT_TRUE(SameCells(before, after)) << screen.name;
+    EXPECT_EQ(after.cursorRow, before.cursorRow) << screen.name;
+    EXPECT_EQ(after.cursorCol, before.cursorCol) << screen.name;
+    EXPECT_EQ(after.cursorVisible, before.cursorVisible) << screen.name;
+    EXPECT_TRUE(after.sounds.empty()) << screen.name;
+  }
+}
+
+TEST(MenuKey, FromTheScreensOfThePriceListStartsANewPass) {
+  for (const ListScreen& screen : kListScreens) {
+    const auto r = RunScenario(ListScreensFixture(), screen.keys + "<F2><DUMP><WAIT 4><DUMP>");
+    ASSERT_EQ(r.status, 0) << screen.name << r.error;
+    const Snapshot& pause = r.snapshots.at(0);
+    EXPECT_TRUE(IsMainMenu(pause)) << screen.name;
+    EXPECT_EQ(Text(pause, 22, 24, 38), std::string(38, ' ')) << screen.name;
+    // Cleared and framed afresh: nothing of the list is left between the frame and the menu.
+    EXPECT_EQ(Text(pause, 2), std::string(80, ' ')) << screen.name;
+    EXPECT_EQ(Text(pause, 4), "\xB3" + std::string(78, ' ') + "\xB3") << screen.name;
+    EXPECT_EQ(Text(pause, 25), std::string(80, ' ')) << screen.name;
+    EXPECT_EQ(Text(r.snapshots.at(1), 22, 24, 38), "   WHEN IN DOUBT, TOUCH F1 FOR HELP   ") << screen.name;
   }
 }
 

@@ -21,7 +21,4 @@ void ScrollRect(Console& con, int& topRow, int& leftCol, int& bottomRow, int& ri
 void SaveScreenRect(const Console& con, int topRow, int leftCol, int bottomRow, int rightCol, std::string& buffer);
 void RestoreScreenRect(Console& con, int topRow, int leftCol, const std::string& buffer);
 
-// Byte offset of a 0-based cell in the screen's memory layout.
-constexpr int CellOffset(int row0, int col0) { return row0 * 160 + col0 * 2; }
-
 }  // namespace qf

@@ -71,6 +71,14 @@ TEST(EditLine, EdgesOfAFullField) {
        kAlphabet.substr(0, 23) + "Y", {}, 56},
       {"Right at the last column", "",
        [](FakeProgram& f) { for (int i = 0; i < 25; ++i) f.Press(scan::Right); f.Key(kEnter); }, "", {kShort}, 57},
+      // End in a full field stands after the field; Right goes no further.
+      {"Right after End in a full field", kAlphabet,
+       [](FakeProgram& f) { f.Press(scan::End); f.Press(scan::Right); f.Press(scan::Right); f.Key(kEnter); }, kAlphabet,
+       {kShort, kShort}, 58},
+      // Far after a short text, Backspace only moves the cursor: nothing stands before it.
+      {"Backspace on the last column after a short text", "ABC",
+       [](FakeProgram& f) { for (int i = 0; i < 24; ++i) f.Press(scan::Right); f.Key(kBackspace); f.Key(kEnter); }, "ABC",
+       {}, 56},
   };
   for (const Case& c : cases) {
     const Edit e = RunEdit(c.start, c.keys);

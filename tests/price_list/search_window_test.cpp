@@ -79,6 +79,17 @@ TEST(EditSearchTerms, GoingBackShowsTheStoredTermUpperCased) {
   EXPECT_EQ(fake.p.searchTerms[1], "AB");
 }
 
+TEST(EditSearchTerms, UpInFieldOneEditsItAgainFromItsFirstColumn) {
+  FakeProgram fake;
+  const Search s = RunSearch([](FakeProgram& f) { f.Type("ab"); f.Press(scan::Up); f.Type("c"); f.Key(kEsc); }, fake);
+  EXPECT_EQ(s.sounds, std::vector<std::string>{"bell"});
+  const CellGrid& seen = fake.backend.screens.back();  // at the wait for the Esc
+  std::string row;
+  for (int col = 1; col <= 80; ++col) row += static_cast<char>(seen[10 * 80 + col - 1].ch);
+  EXPECT_EQ(row.substr(32, 25), "cb" + std::string(23, '\xB1'));
+  EXPECT_EQ(row.substr(57, 7), std::string(7, ' '));  // the field has not moved right
+}
+
 TEST(EditSearchTerms, WindowPictureAndEscRestoresIt) {
   FakeProgram fake;
   Console& con = fake.m.console;

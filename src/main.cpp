@@ -1,6 +1,7 @@
 // quillfen: chooses the machine the program runs on (a terminal or a key script) and starts it.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -31,14 +32,19 @@ bool NoColorWanted() {
 }
 
 bool ReadScript(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
+  // A read that fails (a folder, say) throws from inside the stream buffer.
+  try {
+    if (name == "-") {
+      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+      return !std::cin.bad() && std::ferror(stdin) == 0;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  } catch (const std::exception&) {
+    return false;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Runs the program to its end and gives the exit status.
@@ -82,10 +88,13 @@ int main(int argc, char** argv) {
   std::string screenOut;
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
-  app.add_option("--keys", keys, "Headless: take keys from the key script FILE (- for standard input)")
-      ->type_name("FILE");
-  app.add_option("--screen-out", screenOut, "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
-      ->type_name("FILE");
+  // Given with an empty FILE, an option still asks for its file: headless, and snapshots.
+  const CLI::Option* keysOption =
+      app.add_option("--keys", keys, "Headless: take keys from the key script FILE (- for standard input)")
+          ->type_name("FILE");
+  const CLI::Option* screenOutOption =
+      app.add_option("--screen-out", screenOut, "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
+          ->type_name("FILE");
   app.add_option("--printer", printer,
                  "Where the printer leads: lp (default queue), lp:QUEUE, or a file path (default LPT1.PRN)")
       ->type_name("DEST");
@@ -104,13 +113,15 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Fail(kUsageError, std::string(error.what()) + " (see --help)");
   }
-  if (!screenOut.empty() && keys.empty()) return Fail(kUsageError, "--screen-out needs --keys");
+  const bool headless = keysOption->count() > 0;
+  const bool snapshotsWanted = screenOutOption->count() > 0;
+  if (snapshotsWanted && !headless) return Fail(kUsageError, "--screen-out needs --keys");
   if (printer.empty()) return Fail(kUsageError, "--printer needs a destination");
   mono = mono || NoColorWanted();
 
   std::unique_ptr<qf::Backend> backend;
   std::ofstream snapshotFile;
-  if (!keys.empty()) {
+  if (headless) {
     std::string script;
     if (!ReadScript(keys, script)) return Fail(kUsageError, "cannot read key script: " + keys);
     qf::HeadlessOptions options;
@@ -118,7 +129,7 @@ int main(int argc, char** argv) {
     options.colour = !mono;
     if (screenOut == "-") {
       options.snapshots = &std::cout;
-    } else if (!screenOut.empty()) {
+    } else if (snapshotsWanted) {
       snapshotFile.open(screenOut, std::ios::binary | std::ios::trunc);
       if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + screenOut);
       options.snapshots = &snapshotFile;
@@ -138,7 +149,7 @@ int main(int argc, char** argv) {
   }
   int status = Run(*backend, printer);
   backend.reset();
-  std::ostream* snapshots = screenOut == "-" ? &std::cout : (screenOut.empty() ? nullptr : &snapshotFile);
+  std::ostream* snapshots = screenOut == "-" ? &std::cout : (snapshotsWanted ? &snapshotFile : nullptr);
   if (snapshots != nullptr && !snapshots->flush()) {
     // Snapshots that did not reach their file are a failed run, not a quiet success.
     std::cerr << "quillfen: cannot write snapshots to: " << screenOut << '\n';

@@ -53,6 +53,23 @@ TEST_F(BinaryRun, BadScriptIsAUsageErrorWithLineAndColumn) {
   EXPECT_EQ(Read("out"), "");
 }
 
+// A key script or snapshot file that cannot be had is a usage error, even when its name is empty
+// or it is a folder: never an interactive run, a crash or an empty script run to its end.
+TEST_F(BinaryRun, ScriptOrSnapshotFileThatCannotBeHadIsAUsageError) {
+  Write("keys", "<F10>");
+  const char* cases[] = {
+      "--keys ''", "--keys .", "--keys - <.", "--screen-out ''", "--keys keys --screen-out ''", "--keys keys --screen-out .",
+  };
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Quillfen(arguments), 2);
+    const std::string err = Read("err");
+    EXPECT_TRUE(err.starts_with("quillfen: ")) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // one line
+    EXPECT_EQ(Read("out"), "");
+  }
+}
+
 TEST_F(BinaryRun, SnapshotsThatCannotBeWrittenFailTheRun) {
   Write("keys", "<DUMP>");
   EXPECT_EQ(Quillfen("--keys keys --screen-out /dev/full"), 1);

@@ -102,6 +102,14 @@ TEST_F(PrinterSwitchTest, EscCancelsAndOtherKeysShowThePromptAgain) {
   EXPECT_EQ(Trimmed(RowText(p.m.console, kScreenRows)), "");
 }
 
+TEST_F(PrinterSwitchTest, EscAtOncePutsTheCursorBackWhereItWas) {
+  Run((dir_ / "LPT1.PRN").string(), {"\x1B"});
+  EXPECT_FALSE(program_->printerOn);
+  EXPECT_EQ(backend_->sounds, std::vector<std::string>{"tone 2000 0.3"});
+  EXPECT_EQ(machine_->console.Row(), 22);
+  EXPECT_EQ(machine_->console.Col(), 62);
+}
+
 TEST_F(PrinterSwitchTest, SwitchingOffTellsTheUserAndClosesTheChannel) {
   const fs::path out = dir_ / "LPT1.PRN";
   Run(out.string(), {"q"}, /*startOn=*/true, [this](int) {

@@ -67,6 +67,18 @@ TEST(PrinterSession, F1AtThePromptShowsThePrintingHelpAndThePromptWaitsOn) {
   EXPECT_EQ(r.printed, "");
 }
 
+TEST(PrinterSession, F1AtTheNotReadyMessageShowsThePrintingHelpAndTheMessageWaitsOn) {
+  ScenarioOptions options;
+  options.printer = "/dev/full";
+  const auto r = RunScenario(Numbered(1), std::string(kToMainMenu) + "<F4><ENTER><F1><DUMP><ESC><DUMP><F2>", options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  bool helpShown = false;
+  for (int row = 1; row <= kScreenRows; ++row) helpShown = helpShown || RowHas(r.snapshots.at(0), row, "PRINTING HELP FIXTURE");
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(RowHas(r.snapshots.at(1), 25, kNotReady));
+  EXPECT_TRUE(r.snapshots.at(1).sounds.empty());  // no new attempt until a key
+}
+
 TEST(PrinterSession, SwitchedOnAndOffAtTheMenuTheDeviceGetsTheCondensedByteOnly) {
   const auto r = RunScenario(Numbered(1), std::string(kToMainMenu) + "<DUMP><F4><ENTER><DUMP><F4><DUMP> <DUMP>");
   ASSERT_EQ(r.status, 0) << r.error;

@@ -1,9 +1,11 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/cups_destination.h"
 
@@ -13,24 +15,34 @@ namespace {
 
 class PathDestination : public PrinterDestination {
  public:
-  explicit PathDestination(std::string path) : path_(std::move(path)) {}
+  PathDestination(std::string path, double stallSeconds) : path_(std::move(path)), stallSeconds_(stallSeconds) {}
   ~PathDestination() override { Close(); }
 
   std::size_t Write(std::string_view bytes) override {
-    // A destination that was not ready is opened again at the next attempt.
+    // A destination that was not ready is opened again at the next attempt. Non-blocking, so that
+    // a FIFO without a reader is not ready at once and a stalled one cannot hang the program.
     if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) return 0;
-    // Non-blocking only for the opening, so that a FIFO without a reader is not ready at once.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stallSeconds_);
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        Close();
-        break;
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
       }
-      done += static_cast<std::size_t>(n);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // A device that takes nothing for a while has timed out, as a printer on the old port
+        // did: what it has not taken is tried again after the user's key.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready{fd_, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left.count()));
+        continue;
+      }
+      Close();
+      break;
     }
     return done;
   }
@@ -45,13 +57,14 @@ class PathDestination : public PrinterDestination {
 
  private:
   std::string path_;
+  double stallSeconds_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterDestination> MakePathDestination(std::string path) {
-  return std::make_unique<PathDestination>(std::move(path));
+std::unique_ptr<PrinterDestination> MakePathDestination(std::string path, double stallSeconds) {
+  return std::make_unique<PathDestination>(std::move(path), stallSeconds);
 }
 
 namespace {

@@ -20,8 +20,10 @@ class PrinterDestination {
   virtual void Close() = 0;
 };
 
-// A file or device path: bytes are appended exactly as sent.
-std::unique_ptr<PrinterDestination> MakePathDestination(std::string path);
+// A file or device path: bytes are appended exactly as sent. A device that has not taken them
+// within stallSeconds has timed out: Write returns how many it took.
+inline constexpr double kPrinterStallSeconds = 5.0;
+std::unique_ptr<PrinterDestination> MakePathDestination(std::string path, double stallSeconds = kPrinterStallSeconds);
 
 class Printer {
  public:

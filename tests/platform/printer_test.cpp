@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +68,30 @@ TEST_F(PrinterTest, AFailedSendIsRetriedWhenTheDestinationIsBack) {
   EXPECT_TRUE(printer.Resend());
   printer.Close();
   EXPECT_EQ(test::ReadWholeFile(path), "line\r\n");
+}
+
+TEST(PrinterStall, ADeviceThatStopsTakingBytesTimesOutAndTakesTheRestLater) {
+  test::TempFolder folder;
+  const std::string fifo = folder.Path("stalled");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that is there but reads nothing until told.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto destination = MakePathDestination(fifo, 0.05);
+  std::string bytes(256 * 1024, ' ');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+
+  std::size_t sent = destination->Write(bytes);
+  EXPECT_LT(sent, bytes.size()) << "a full pipe must not hang the writer";
+  std::string received;
+  char buffer[65536];
+  for (int round = 0; round < 100 && received.size() < bytes.size(); ++round) {
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+    if (sent < bytes.size()) sent += destination->Write(std::string_view(bytes).substr(sent));
+  }
+  EXPECT_EQ(received, bytes) << "nothing lost or doubled";
+  destination->Close();
+  ::close(reader);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "query/search_window.h"
 #include "screen/choice_entry.h"
 #include "shell/console_helpers.h"
+#include "shell/flag_for_scope.h"
 
 namespace qf {
 
@@ -33,18 +34,6 @@ struct ListState {
   std::string choice;
 };
 
-// The sample pass is on only while the sample page loads, however the loading ends.
-class SamplePass {
- public:
-  explicit SamplePass(Program& p) : p_(p) { p_.samplePass = true; }
-  ~SamplePass() { p_.samplePass = false; }
-  SamplePass(const SamplePass&) = delete;
-  SamplePass& operator=(const SamplePass&) = delete;
-
- private:
-  Program& p_;
-};
-
 void EmptySearchTerms(Program& p) {
   for (auto& term : p.searchTerms) term.clear();
 }
@@ -62,7 +51,8 @@ void ShowSamplePage(Program& p, ListState& s) {
   p.m.files.OpenInput(kListChannel, p.dataFileName);
   EmptySearchTerms(p);
   con.SetColour(p.colours[ListFore], 0);
-  SamplePass sample(p);
+  // The sample pass is on only while the sample page loads, however the loading ends.
+  FlagForScope sample(p.samplePass);
   con.Locate(2, 29);
   con.Print(kSampleTitle);
   s.itemCount = 0;

@@ -3,6 +3,7 @@
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
+#include "shell/flag_for_scope.h"
 
 namespace qf {
 
@@ -14,18 +15,6 @@ constexpr int kTermWidth = 25;
 constexpr int kFirstFieldRow = 11;
 constexpr std::string_view kKeyLine =
     " F1=HELP    F2=MENU    F5=ORDER INFO.   F10=EXIT TO DOS   ESC=EXIT SEARCH WINDOW";
-
-// Keeps the cursor shown in the key waits of one edit, however the edit ends.
-class CursorWhileEditing {
- public:
-  explicit CursorWhileEditing(Program& p) : p_(p) { p_.cursorWhileWaiting = true; }
-  ~CursorWhileEditing() { p_.cursorWhileWaiting = false; }
-  CursorWhileEditing(const CursorWhileEditing&) = delete;
-  CursorWhileEditing& operator=(const CursorWhileEditing&) = delete;
-
- private:
-  Program& p_;
-};
 
 void DrawWindow(Program& p) {
   Console& con = p.m.console;
@@ -92,7 +81,8 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   for (;;) {
     KeyString key;
     {
-      CursorWhileEditing cursor(p);
+      // The cursor stays shown in the key waits of the edit, however the edit ends.
+      FlagForScope cursor(p.cursorWhileWaiting);
       EditLine(p, edit, kTermWidth, key, c[SearchBack], c[SearchFore], c[EntryFore], c[EntryBack], box::kShade);
     }
     if (key == std::string(1, kEsc)) {

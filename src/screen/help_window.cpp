@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/tones.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
 
@@ -53,7 +54,7 @@ struct HelpWindow {
     for (; k <= textRows; ++k) WriteTextRow(k, Blanks());
   }
 
-  void Refuse() { p.m.Tone(2000, 0.2); }
+  void Refuse() { Sound(p, kShortTone); }
 
   void Up() {
     if (firstShown == 1) return Refuse();

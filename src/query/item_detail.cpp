@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "data/unpack.h"
 #include "platform/number_text.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 
@@ -124,10 +126,7 @@ void ShowItemDetail(Program& p, double itemNumber) {
   std::string item = ItemTableEntry(p, RoundHalfEven(itemNumber));
   UnpackItemDetail(p, item);
 
-  std::string description = item.substr(0, kDescriptionWidth);
-  const std::size_t start = description.find_first_not_of(' ');
-  description = start == std::string::npos ? std::string() : description.substr(start);
-  description.erase(description.find_last_not_of(' ') + 1);
+  const std::string description(TrimBlanks(std::string_view(item).substr(0, kDescriptionWidth)));
   const auto pad = static_cast<std::size_t>(RoundHalfEven((62.0 - static_cast<double>(description.size())) / 2.0));
   WriteAt(con, 6, 10, std::string(62, ' '));
   WriteAt(con, 6, 10, std::string(pad, ' ') + description + std::string(pad, ' '));
@@ -156,7 +155,7 @@ void ShowItemDetail(Program& p, double itemNumber) {
     if (pages <= 1 || !IsExtended(key) || (KeyCode(key) != scan::PgDn && KeyCode(key) != scan::PgUp)) break;
     const bool forward = KeyCode(key) == scan::PgDn;
     if ((forward && page + 1 >= pages) || (!forward && page == 0)) {
-      p.m.Tone(2000, 0.2);
+      Sound(p, kShortTone);
       continue;
     }
     page = forward ? page + 1 : page - 1;

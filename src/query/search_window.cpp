@@ -1,9 +1,11 @@
 #include "query/search_window.h"
 
+#include "core/flag_for_scope.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/flag_for_scope.h"
 
 namespace qf {
 
@@ -51,15 +53,6 @@ void DrawWindow(Program& p) {
   con.Locate(kFirstFieldRow, kFieldCol);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return text;
-}
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 void EditSearchTerms(Program& p, std::string& quitFlag) {
@@ -94,7 +87,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     const int row = con.Row();
     if (row == 11 || row == 13 || row == 15) {
       field = (row - kFirstFieldRow) / 2 + 1;
-      p.searchTerms[field] = UpperCase(edit);
+      p.searchTerms[field] = UpperCaseAscii(edit);
     }
     const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
     if (!navigation) break;
@@ -117,7 +110,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
       }
       if (code == kEnter && IsBlank(p.searchTerms[field])) break;
       if (field == 3) {
-        p.m.Tone(2000, 0.1);
+        Sound(p, kLastFieldTone);
         break;
       }
       con.Locate(row + 2, kFieldCol);

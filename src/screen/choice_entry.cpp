@@ -1,6 +1,7 @@
 #include "screen/choice_entry.h"
 
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
+#include "core/tones.h"
 
 namespace qf {
 
@@ -72,7 +73,7 @@ void ReadChoiceRest(Program& p, std::string& result) {
           result = kSearchToken;
           return;
         default:
-          p.m.Tone(2000, 0.2);
+          Sound(p, kShortTone);
           continue;
       }
     }
@@ -95,7 +96,7 @@ void ReadChoiceRest(Program& p, std::string& result) {
       continue;
     }
     if (typed.size() >= kMaxTyped) {
-      p.m.Tone(2000, 0.2);
+      Sound(p, kShortTone);
       continue;
     }
     con.Locate(kEchoRow, next);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/console_helpers.h"
+#include "core/tones.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 
@@ -53,7 +54,7 @@ struct HelpWindow {
     for (; k <= textRows; ++k) WriteTextRow(k, Blanks());
   }
 
-  void Refuse() { p.m.Tone(2000, 0.2); }
+  void Refuse() { Sound(p, kShortTone); }
 
   void Up() {
     if (firstShown == 1) return Refuse();

@@ -1,0 +1,36 @@
+#include "core/printer_output.h"
+
+#include "core/console_helpers.h"
+
+namespace qf {
+
+void WaitForPrinter(Program& p) {
+  Console& con = p.m.console;
+  const int fore = con.Fore();
+  const int back = con.Back();
+  p.m.Bell();
+  con.SetColour(p.colours[NormalFore], p.colours[NormalBack]);
+  ShowStatusMessage(p, kPrinterNotReadyMessage);
+  (void)WaitKey(p);
+  ShowStatusMessage(p, "");
+  con.SetColour(fore, back);
+}
+
+void PrintText(Program& p, std::string_view text, bool lineEnd) {
+  bool sent = p.m.printer.Print(text, lineEnd);
+  while (!sent) {
+    p.m.Bell();  // the failed send
+    WaitForPrinter(p);
+    sent = p.m.printer.Resend();
+  }
+  if (lineEnd) p.m.CheckPoint(CheckKind::PrintLine);
+}
+
+void FinishPrintedReport(Program& p, std::string_view title) {
+  while (!p.m.printer.FinishReport(title)) {
+    p.m.Bell();
+    WaitForPrinter(p);
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,26 @@
+// Sending text to the printer channel while printed output is on, and what the user is told when
+// the printer does not take it.
+#pragma once
+#include <string_view>
+
+#include "core/program_state.h"
+
+namespace qf {
+
+inline constexpr std::string_view kPrinterNotReadyMessage =
+    "Printer works better when turned on and on line.  Correct and touch enter ";
+
+// The bell, the printer message on the status line (normal colours), one key, and the status line
+// cleared again. F2 and F10 act here as on every screen.
+void WaitForPrinter(Program& p);
+
+// Sends text (and a line end when lineEnd is set) to channel 5. Each line sent is a check point.
+// What the printer does not take is sent again after a ring and the printer message, until it
+// goes through; F2 abandons as everywhere.
+void PrintText(Program& p, std::string_view text, bool lineEnd);
+
+// The report is complete: hands it to the printer (a print queue's one job, titled), with the
+// same message and retry while that fails.
+void FinishPrintedReport(Program& p, std::string_view title);
+
+}  // namespace qf

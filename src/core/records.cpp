@@ -1,0 +1,76 @@
+#include "core/records.h"
+
+#include "platform/number_text.h"
+
+namespace qf {
+
+ItemLine ParseItemLine(std::string_view line) {
+  ItemLine item;
+  const std::size_t bar = line.find('|');
+  if (bar != std::string_view::npos) {
+    item.hasBar = true;
+    item.description = std::string(line.substr(0, bar));
+    item.reference = std::string(line.substr(bar + 1));
+    item.first = Val(line.substr(bar + 1));
+  } else {
+    item.description = std::string(line);
+  }
+  const std::size_t tilde = line.find('~');
+  if (tilde != std::string_view::npos) item.count = Val(line.substr(tilde + 1));
+  return item;
+}
+
+namespace {
+std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) {
+    const auto b = at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;
+    v = (v << 8) | b;
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+void WriteInt32(std::string& out, std::int32_t value) {
+  auto v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) {
+    out += static_cast<char>(v & 0xFF);
+    v >>= 8;
+  }
+}
+
+std::string Field(std::string_view bytes, std::size_t at, std::size_t width) {
+  std::string text(width, '\0');
+  for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
+  return text;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+}  // namespace
+
+PriceRecord DecodePriceRecord(std::string_view bytes) { return {ReadInt32(bytes, 0), ReadInt32(bytes, 4)}; }
+
+std::string EncodePriceRecord(const PriceRecord& record) {
+  std::string out;
+  WriteInt32(out, record.vendor);
+  WriteInt32(out, record.price);
+  return out;
+}
+
+VendorRecord DecodeVendorRecord(std::string_view bytes) {
+  return {Field(bytes, 4, kVendorNameWidth), Field(bytes, 29, kPhoneWidth), Field(bytes, 46, kPhoneWidth)};
+}
+
+std::string EncodeVendorRecord(const VendorRecord& record) {
+  std::string out(4, '\0');
+  out += Padded(record.name, kVendorNameWidth);
+  out += Padded(record.phone1, kPhoneWidth);
+  out += Padded(record.phone2, kPhoneWidth);
+  out.resize(kVendorRecordLength, '\0');
+  return out;
+}
+
+}  // namespace qf

@@ -1,0 +1,130 @@
+// Prices and numbers in their fixed text forms.
+#include "data/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "data/unpack.h"
+#include "platform/number_text.h"
+#include "support/fake_machine.h"
+
+namespace qf {
+namespace {
+
+TEST(FormatDecimals, RoundsAndPadsToTheTemplatesDecimals) {
+  struct Case {
+    const char* templateText;
+    const char* value;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"10000.00", "1234", "1234.00"},
+      {"10000.00", "1234.5", "1234.50"},
+      {"10000.00", "1,234.5", "1234.50"},
+      {"10000.00", "0.05", "0.05"},
+      {"10000.00", "12.3456", "12.35"},
+      {"10000.00", "-12.3456", "-12.35"},
+      {"10000.00", "2.345", "2.35"},
+      {"10000.00", "-2.345", "-2.35"},
+      {"10000.00", "2.344", "2.34"},
+      {"10000.00", "0.00001", "0.00"},
+      {"10000.00", "  12  ", "12.00"},
+      {"10000.00", "1.005", "1.01"},  // the bias carries a half that the double holds just below
+      {" 10.000 ", "7.1", "7.100"},
+      {"10000", "1,234", "1234"},
+      {"10000", "0.00001", "0"},
+      {"10000", " 5.678 ", "5.678"},
+      // Beyond sixteen digits the rounded number has no point left; it still gets two decimals.
+      {"10000.00", "12345678901234567.123", "12345678901234568.00"},
+  };
+  for (const Case& c : cases) {
+    std::string templateText = c.templateText;
+    std::string value = c.value;
+    FormatDecimals(templateText, value);
+    EXPECT_EQ(value, c.want) << c.templateText << " / " << c.value;
+    EXPECT_EQ(templateText.front() != ' ' && templateText.back() != ' ', true) << c.templateText;
+  }
+}
+
+TEST(StripCommas, RemovesEveryComma) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1,234,567.5", "1234567.5"}, {",,", ""}, {"no commas", "no commas"}, {"a,", "a"}, {"", ""}};
+  for (const auto& [text, want] : cases) {
+    std::string s = text;
+    StripCommas(s);
+    EXPECT_EQ(s, want) << text;
+  }
+}
+
+TEST(PriceText, DollarsWithTwoDecimalsInEightColumns) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {250, "    2.50"},      {5, "    0.05"},          {-199, "   -1.99"},
+      {0, "    0.00"},        {1234567, "12345.67"},    {10000000, "100000.00"},  // not filled, wider
+      {INT_MAX, "21474836.47"}, {INT_MIN, "-21474836.48"},
+  };
+  for (const auto& [cents, want] : cases) EXPECT_EQ(PriceText({1, cents}), want) << cents;
+}
+
+TEST(ScreenNumberField, KeepsTheFieldsWidth) {
+  struct Case {
+    const char* pattern;
+    double value;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"######.##", 12.5, "    12.50"},
+      {"######.##", 0, "     0.00"},
+      {"######.##", 999999.99, "999999.99"},
+      {"######.##", 1000000, " %1000000"},      // decimals dropped, the overflow mark kept
+      {"######.##", 21474836.4, "%21474836"},
+      {"######.##", -21474836, "%%%%%%%%%"},    // not even the whole part fits
+      {"#####.##", 100000, " %100000"},
+      {"#####.##", 1e300, "%%%%%%%%"},
+  };
+  for (const Case& c : cases) {
+    const std::string field = ScreenNumberField(c.pattern, c.value);
+    EXPECT_EQ(field, c.want) << c.pattern << " / " << c.value;
+  }
+}
+
+TEST(ShowListLine, NumberDescriptionAndPriceInTheirColumns) {
+  struct Case {
+    double number;
+    std::string priceColumns;  // the entry from its column 56
+    std::string numberColumns;  // row columns 1-7
+    std::string priceField;     // row columns 69-77
+  };
+  const Case cases[] = {
+      {7, "   12.50|3~1", "   7   ", "    12.50"},
+      {800, "   12.50|3~1", "   800 ", "    12.50"},
+      {6.5, "   12.50|3~1", "   6   ", "    12.50"},
+      // Price columns without a number, or only blanks, read as 0.
+      {1, "  abc   |3~1", "   1   ", "     0.00"},
+      {1, "", "   1   ", "     0.00"},
+      // A price text too wide to be filled still reads whole.
+      {1, "100000.00|3~1", "   1   ", "100000.00"},
+  };
+  for (const Case& c : cases) {
+    test::FakeProgram fake;
+    std::string entry = "Modem" + std::string(50, ' ') + c.priceColumns;
+    entry.resize(kItemEntryWidth, ' ');
+    fake.p.itemTable[static_cast<std::size_t>(RoundHalfEven(c.number))] = entry;
+    fake.m.console.Locate(9, 40);
+    ShowListLine(fake.p, c.number);
+    const std::string want = c.numberColumns + "Modem" + std::string(50, ' ') + std::string(6, ' ') + c.priceField + "   ";
+    EXPECT_EQ(fake.Row(9), want) << c.number << " / " << c.priceColumns;
+    EXPECT_EQ(fake.m.console.Row(), 10) << c.number;
+    EXPECT_EQ(fake.m.console.Col(), 1) << c.number;
+  }
+}
+
+TEST(UnpackErrorLine, NamesTheTextAndTheVendorNumber) {
+  EXPECT_EQ(UnpackErrorLine("Modem|x~1", 17), "*************Error unpacking Modem|x~1 vdrnum= 17");
+  EXPECT_EQ(UnpackErrorLine("", -3), "*************Error unpacking  vdrnum=-3");
+  EXPECT_EQ(UnpackErrorLine("A", 0), "*************Error unpacking A vdrnum= 0");
+}
+
+}  // namespace
+}  // namespace qf

@@ -26,7 +26,6 @@ class ProgramError : public std::runtime_error {
  public:
   ProgramError(ErrorCode code, std::string file);
   ErrorCode code() const { return code_; }
-  int number() const { return static_cast<int>(code_); }
   const std::string& file() const { return file_; }
 
  private:

@@ -83,12 +83,12 @@ std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destinati
 
 }  // namespace
 
-Printer::Printer(std::string destination) : spec_(std::move(destination)) {}
+Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
 Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakeDestination(spec_);
+  destination_ = MakeDestination(destinationName_);
   open_ = true;
   column_ = 0;
 }

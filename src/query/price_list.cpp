@@ -9,6 +9,7 @@
 #include "core/tones.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
+#include "data/unpack.h"
 #include "platform/number_text.h"
 #include "query/item_detail.h"
 #include "query/item_scan.h"
@@ -158,8 +159,8 @@ void ShowPriceList(Program& p) {
       std::string quit;
       EditSearchTerms(p, quit);
       con.SetColour(7, 0);
-      con.Locate(2, 1);
-      con.Print(std::string(77, ' '));
+      con.Locate(kUnpackErrorRow, 1);
+      con.Print(std::string(kUnpackErrorWidth, ' '));
       if (quit == "yes") return;
       con.SetColour(c[KeyLineFore], c[KeyLineBack]);
       con.Locate(1, 1);

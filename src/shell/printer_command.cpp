@@ -11,7 +11,6 @@ namespace qf {
 namespace {
 
 constexpr int kCommandStackBytes = 150;
-constexpr int kPrinterLineWidth = 134;
 constexpr char kCondensedPrint = 15;
 
 // 80 blanks on row 25 in the normal colours.

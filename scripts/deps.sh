@@ -8,6 +8,7 @@ QUILLFEN_PACKAGES=(
   libncurses-dev libcli11-dev libcsv-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux cups cups-client
+  clang libclang-rt-14-dev
 )
 
 quillfen_missing_packages() {

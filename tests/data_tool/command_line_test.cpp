@@ -43,7 +43,7 @@ TEST(CommandLineTest, ExitStatuses) {
 TEST(CommandLineTest, TheBuiltSampleChecksClean) {
   const auto run = RunTool("check " + Quoted(QUILLFEN_SAMPLE_DIR));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, std::string(QUILLFEN_SAMPLE_DIR) + ": no defects (186 items, 12 vendors)\n");
 }
 
 TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
@@ -58,8 +58,8 @@ TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quillfen-data: " + (scratch / "source" / "286.csv").string() +
-                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals within "
-                         "the 32-bit range of cents\n");
+                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals (prices "
+                         "are whole cents)\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
   EXPECT_EQ(EntryCount(scratch.path()), 2u) << "a temporary folder was left behind";
 }

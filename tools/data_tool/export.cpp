@@ -7,8 +7,8 @@
 
 #include "build.h"
 #include "check.h"
+#include "core/records.h"
 #include "csv_table.h"
-#include "data/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "platform/cp437.h"

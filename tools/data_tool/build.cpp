@@ -73,16 +73,23 @@ struct Builder {
   const BuildOptions& options;
   BuildReport& report;
 
-  std::string SourceFile(std::string_view name) const {
+  // The tables come from spreadsheets, in the encoding given; the text files are UTF-8.
+  std::string SourceFile(std::string_view name, bool table) const {
     const std::filesystem::path path = source / name;
     auto bytes = ReadBytes(path);
     if (!bytes) throw ToolError(ReadProblem(path, path.string()));
-    return SourceUtf8(*bytes, options.encoding, path.string());
+    if (table) {
+      return SourceUtf8(*bytes, options.encoding, path.string(),
+                        "if the table was saved as Windows-1252 or Latin-1, build with --encoding cp1252 or "
+                        "--encoding latin1");
+    }
+    return SourceUtf8(*bytes, SourceEncoding::Utf8, path.string(),
+                      "save the file as UTF-8 (--encoding names the encoding of the tables only)");
   }
 
   std::vector<CsvRow> Table(std::string_view name, const std::vector<std::string_view>& columns) const {
     const std::string file = (source / name).string();
-    const std::string text = SourceFile(name);
+    const std::string text = SourceFile(name, true);
     const char separator = options.separator.value_or(FoundSeparator(text));
     return CsvBody(ReadCsv(text, file, separator), columns, file, &report.warnings);
   }
@@ -176,7 +183,7 @@ struct Builder {
   // A text file of the source converted line by line, within the program's limits on its size.
   std::vector<std::string> TextFileLines(std::string_view name, int maxLines, int maxWidth) const {
     const std::string file = (source / name).string();
-    const auto lines = SourceLines(SourceFile(name));
+    const auto lines = SourceLines(SourceFile(name, false));
     if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
       throw ToolError(file + ": " + std::to_string(lines.size()) + " lines, more than the " +
                       std::to_string(maxLines) + " the program shows");

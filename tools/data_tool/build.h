@@ -16,7 +16,7 @@ using FileSet = std::vector<std::pair<std::string, std::string>>;
 // How the source is written, where it is not in the sample's form.
 struct BuildOptions {
   std::optional<char> separator;  // of the tables; found from each header row when not given
-  SourceEncoding encoding = SourceEncoding::Utf8;
+  SourceEncoding encoding = SourceEncoding::Utf8;  // of the tables; the text files are UTF-8
   bool decimalComma = false;   // prices such as 1.299,00
   bool groupRepeated = false;  // a row repeating the item's description is another of its prices
 };

@@ -88,7 +88,7 @@ int Run(int argc, char** argv) {
   build->add_option("SOURCE", source, "folder of the readable source (CSV tables and texts)")->required();
   build->add_option("DIR", dir, "data directory to write; replaced as a whole when it exists")->required();
   build->add_option("--separator", separator, "field separator of the tables: , ; or tab (default: found from the header)");
-  build->add_option("--encoding", encoding, "encoding of the source files: utf-8 (default), cp1252 or latin1");
+  build->add_option("--encoding", encoding, "encoding of the tables: utf-8 (default), cp1252 or latin1; the texts are UTF-8");
   build->add_flag("--decimal-comma", options.decimalComma, "prices are written 1.299,00 or 1299,00");
   build->add_flag("--group-repeated", options.groupRepeated,
                   "a row repeating the description of the item above is another price of that item");

@@ -43,12 +43,11 @@ bool GroupedCorrectly(std::string_view whole, std::string_view marks) {
 
 const std::string kNotAPrice = " is not dollars such as 1299.00, $1,299.00 or -5";
 
-// The hint when the price looks written with the other decimal mark: one or two digits after
-// its only mark, and none of the other.
-std::string OptionHint(std::string_view text, char mark, char other, const char* hint) {
-  const std::size_t at = text.find(mark);
-  const bool looks = at != std::string_view::npos && at == text.rfind(mark) &&
-                     text.find(other) == std::string_view::npos && text.size() - at >= 2 && text.size() - at <= 3;
+// The hint when the price looks written with the other decimal mark: its last mark is that one,
+// with one or two digits after it.
+std::string OptionHint(std::string_view text, char mark, const char* hint) {
+  const std::size_t at = text.find_last_of(".,");
+  const bool looks = at != std::string_view::npos && text[at] == mark && text.size() - at >= 2 && text.size() - at <= 3;
   return looks ? hint : "";
 }
 
@@ -73,8 +72,8 @@ PriceReading ReadPrice(std::string_view text, bool decimalComma) {
   const std::string_view whole = rest.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
 
-  const std::string hint = decimalComma ? OptionHint(rest, '.', ',', "; for a decimal point, build without --decimal-comma")
-                                        : OptionHint(rest, ',', '.', "; for a decimal comma, build with --decimal-comma");
+  const std::string hint = decimalComma ? OptionHint(rest, '.', "; for a decimal point, build without --decimal-comma")
+                                        : OptionHint(rest, ',', "; for a decimal comma, build with --decimal-comma");
   bool characters = !rest.empty();
   for (char c : whole) characters = characters && (IsDigit(c) || groupMarks.find(c) != std::string_view::npos);
   for (char c : fraction) characters = characters && IsDigit(c);

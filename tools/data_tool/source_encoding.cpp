@@ -26,13 +26,11 @@ SourcePlace PlaceOfOffset(std::string_view text, std::size_t offset, const std::
   return {file, line, column + 1};
 }
 
-void CheckUtf8(std::string_view text, const std::string& file) {
+void CheckUtf8(std::string_view text, const std::string& file, std::string_view advice) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t at = pos;
     if (!cp437::DecodeUtf8(text, pos)) {
-      throw ToolError(PlaceText(PlaceOfOffset(text, at, file, true)) +
-                      ": malformed UTF-8; if the file was saved as Windows-1252 or Latin-1, build with "
-                      "--encoding cp1252 or --encoding latin1");
+      throw ToolError(PlaceText(PlaceOfOffset(text, at, file, true)) + ": malformed UTF-8; " + std::string(advice));
     }
   }
 }
@@ -79,7 +77,8 @@ std::optional<SourceEncoding> EncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string SourceUtf8(std::string_view bytes, SourceEncoding encoding, const std::string& file) {
+std::string SourceUtf8(std::string_view bytes, SourceEncoding encoding, const std::string& file,
+                       std::string_view advice) {
   if (bytes.starts_with(kByteOrderMark)) {
     bytes.remove_prefix(kByteOrderMark.size());
     encoding = SourceEncoding::Utf8;
@@ -89,7 +88,7 @@ std::string SourceUtf8(std::string_view bytes, SourceEncoding encoding, const st
     case SourceEncoding::Latin1: return Converted(bytes, "ISO-8859-1", "Latin-1", file);
     case SourceEncoding::Utf8: break;
   }
-  CheckUtf8(bytes, file);
+  CheckUtf8(bytes, file, advice);
   return std::string(bytes);
 }
 

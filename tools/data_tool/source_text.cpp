@@ -22,7 +22,7 @@ const char* Replacement(char32_t ch) {
     case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
     case 0x2026: return "...";
     case 0x2022: return "\xE2\x88\x99";  // the bullet operator, which code page 437 has
-    case 0x2009: case 0x200A: case 0x202F: return " ";
+    case 0x2009: case 0x200A: case 0x202F: return "a blank";
     default: return nullptr;
   }
 }
@@ -56,7 +56,7 @@ std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start) {
   const char* replacement = Replacement(failure.ch);
   throw ToolError(PlaceText(place) + ": the character \"" + shown + "\" (" + CodePointText(failure.ch) +
                   ") is not in code page 437" +
-                  (replacement ? "; write \"" + std::string(replacement) + "\" instead" : std::string()));
+                  (replacement ? "; write " + std::string(replacement) + " instead" : std::string()));
 }
 
 void RefuseCodes(std::string_view cp437Text, std::string_view refused, std::string_view why, const SourcePlace& start) {

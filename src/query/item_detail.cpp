@@ -11,6 +11,7 @@
 #include "data/unpack.h"
 #include "platform/number_text.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -115,11 +116,7 @@ void ShowItemDetail(Program& p, double itemNumber) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
   p.helpContext = kHelpItemDetail;
-  const int cursorRow = con.Row();
-  const int cursorCol = con.Col();
-  const bool cursorShown = con.CursorVisible();
-  std::string saved;
-  SaveScreenRect(con, 1, 1, kScreenRows, kScreenCols, saved);
+  SavedScreen saved(p, 1, 1, kScreenRows, kScreenCols, SavedScreen::kCursorPlace | SavedScreen::kCursorShown);
   DrawFrame(p);
 
   con.SetColour(c[NormalFore], c[NormalBack]);
@@ -162,9 +159,7 @@ void ShowItemDetail(Program& p, double itemNumber) {
     ShowPricePage(p, lines, vendorList, page * kPricesPerPage);
     ShowPageHint(p, page, pages);
   }
-  RestoreScreenRect(con, 1, 1, saved);
-  con.Locate(cursorRow, cursorCol);
-  con.ShowCursor(cursorShown);
+  saved.Restore();
   con.SetColour(c[NormalFore], c[NormalBack]);
 }
 

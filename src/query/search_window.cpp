@@ -5,7 +5,7 @@
 #include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
-#include "screen/windows.h"
+#include "screen/saved_screen.h"
 
 namespace qf {
 
@@ -65,8 +65,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   con.Print(std::string(kScreenCols, ' '));
   con.Locate(1, 1);
   con.Print(kKeyLine);
-  std::string saved;
-  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  SavedScreen saved(p, kTop, kLeft, kBottom, kRight, SavedScreen::kCellsOnly);
   DrawWindow(p);
 
   int field = 0;
@@ -80,7 +79,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     }
     if (key == std::string(1, kEsc)) {
       quitFlag = "yes";
-      RestoreScreenRect(con, kTop, kLeft, saved);
+      saved.Restore();
       p.helpContext = kHelpPriceList;
       return;
     }

@@ -20,7 +20,6 @@ constexpr int kPhone2Column = 112;
 constexpr std::size_t kVendorFieldsWidth = kVendorNameWidth + 2 * kPhoneWidth;  // 59 per offer
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
-constexpr char kFormFeed = 12;
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -98,7 +97,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   }
 }
 
-void EndReportPage(Program& p) { PrintText(p, std::string_view(&kFormFeed, 1), false); }
+void EndReportPage(Program& p) { EndPrintedPage(p); }
 
 void EndReport(Program& p) { FinishPrintedReport(p, ReportHeaderLine(p.searchTerms)); }
 

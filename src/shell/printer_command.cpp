@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kCommandStackBytes = 150;
 constexpr int kPrinterLineWidth = 134;
-constexpr char kCondensedPrint = 15;
 constexpr double kToneHz = 2000;
 constexpr double kToneTicks = 0.3;
 
@@ -39,7 +38,7 @@ void StartPrinter(Program& p) {
   Printer& printer = p.m.printer;
   printer.Close();
   printer.Open();
-  bool failed = !printer.Print(std::string_view(&kCondensedPrint, 1), false);
+  bool failed = !printer.StartCondensed();
   for (;;) {
     if (failed) p.m.Bell();
     printer.SetWidth(kPrinterLineWidth);

@@ -86,8 +86,19 @@ class QueueDestination : public ByteDestination {
  private:
   DestPtr Find() {
     DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr));
-    if (!dest) reason_ = LastError(queue_.empty() ? "no default queue" : "no such queue");
+    if (!dest) reason_ = ServerReachable() ? LastError(queue_.empty() ? "no default queue" : "no such queue")
+                                           : std::string("no print server at ") + cupsServer();
     return dest;
+  }
+
+  // A queue that is not found may be a server that is not there, which the lookup does not say.
+  static bool ServerReachable() {
+    constexpr int kConnectMilliseconds = 5000;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds,
+                                nullptr);
+    if (http == nullptr) return false;
+    httpClose(http);
+    return true;
   }
 
   bool Submit(const std::string& name) {

@@ -4,6 +4,9 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "shell/printer_command.h"
 #include "support/list_fixture.h"
 #include "support/scripted_backend.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
@@ -159,6 +163,36 @@ TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
     EXPECT_NE(Text(r.snapshots.at(3), 10).find("A. XT  Compatibles"), std::string::npos);
     EXPECT_TRUE(server_.Jobs(kQueue).empty());
   }
+}
+
+// quillfen itself: each reason the printer was not ready is written once at the end, however often
+// it came, after the user gave up with F2.
+TEST_F(QueueTest, WhyThePrinterWasNotReadyIsOnStandardErrorOnceAtTheEnd) {
+  struct Case {
+    const char* name;
+    const char* printer;
+    std::string environment;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing folder", "no-folder/LPT1.PRN", "", "quillfen: printer no-folder/LPT1.PRN: No such file or directory\n"},
+      {"stopped queue", "lp:quillfen", "", "quillfen: printer lp:quillfen: queue stopped\n"},
+      {"no print server", "lp", "CUPS_SERVER=" + server_.Folder().string() + "/none.sock ",
+       "quillfen: printer lp: no print server at " + server_.Folder().string() + "/none.sock\n"},
+  };
+  TempFolder folder("qf-reasons");
+  for (const auto& [name, bytes] : Category()) folder.Write(name, bytes);
+  folder.Write("keys", std::string(kToMainMenu) + "<F4><ENTER><ENTER><ENTER><F2><F10>");
+  ASSERT_TRUE(server_.Stop(kQueue));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command = "cd '" + folder.path().string() + "' && " + c.environment + "'" QUILLFEN_BINARY
+                                "' --keys keys --printer " + c.printer + " >out 2>err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.Read("err"), c.expected);
+  }
+  ASSERT_TRUE(server_.Resume(kQueue));
 }
 
 TEST_F(QueueTest, F2InTheMiddleOfAReportDropsTheJob) {

@@ -170,6 +170,21 @@ TEST_F(PdfReportTest, APageRendersAsAPicture) {
   if (const char* keep = std::getenv("QUILLFEN_KEEP_PAGE")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
 }
 
+// quillfen itself, on a system whose fonts will not do: the printer is not ready, and says why.
+TEST(PdfWithoutFont, IsAPrinterThatIsNotReadyWithThatReason) {
+  TempFolder folder("qf-no-font");
+  for (const auto& [name, bytes] : NumberedReport(3).files) folder.Write(name, bytes);
+  folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  folder.Write("keys", std::string(kToMainMenu) + "<F4><ENTER><DUMP><F2><F10>");
+  const std::string command = "cd '" + folder.path().string() + "' && FONTCONFIG_FILE='" + folder.Path("fonts.conf") +
+                              "' '" QUILLFEN_BINARY "' --keys keys --screen-out out --printer pdf:report.pdf 2>err";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(folder.Read("out").find("Printer works better when turned on and on line."), std::string::npos);
+  EXPECT_EQ(folder.Read("err"),
+            "quillfen: printer pdf:report.pdf: no monospaced font with every code page 437 character is installed\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "report.pdf"));
+}
+
 TEST(TextReport, IsUtf8ByteForByteWithControlBytesAsTheirGlyphs) {
   const std::string list = "Caf\x82 cr\x8Ame|1~1\r\n" + std::string("Bad\x00\x0C\x0Fname|2~1\r\n", 19);
   const auto files = CategoryFixture(list, {{1, 100}, {1, 200}}, {kAcme});

@@ -186,7 +186,7 @@ TEST(PdfWithoutFont, IsAPrinterThatIsNotReadyWithThatReason) {
 }
 
 TEST(TextReport, IsUtf8ByteForByteWithControlBytesAsTheirGlyphs) {
-  const std::string list = "Caf\x82 cr\x8Ame|1~1\r\n" + std::string("Bad\x00\x0C\x0Fname|2~1\r\n", 19);
+  const std::string list = "Caf\x82 cr\x8Ame|1~1\r\n" + std::string("Bad\x00\x0C\x0F" "name|2~1\r\n", 16);
   const auto files = CategoryFixture(list, {{1, 100}, {1, 200}}, {kAcme});
   ScenarioOptions options;
   options.printer = "text:report.txt";

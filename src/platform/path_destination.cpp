@@ -4,15 +4,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
+#include "platform/ending_signal.h"
 #include "platform/number_text.h"
 
 namespace qf {
 
 namespace {
+
+constexpr long long kSignalCheckMs = 100;
 
 class PathDestination : public ByteDestination {
  public:
@@ -51,13 +55,16 @@ class PathDestination : public ByteDestination {
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         // A device that takes nothing for a while has timed out, as a printer on the old port
         // did: what it has not taken is tried again after the user's key.
+        // A signal that ends the program does not wait for the device either; the wait is cut
+        // into slices, so one that arrives just before it is seen soon too.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
           reason_ = "took nothing for " + PlainNumberText(stallSeconds_) + " seconds";
           break;
         }
+        if (PendingEndingSignal() != 0) break;
         pollfd ready{fd_, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left.count()));
+        ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), kSignalCheckMs)));
         continue;
       }
       reason_ = n < 0 ? std::strerror(errno) : "took no bytes";

@@ -54,12 +54,12 @@ std::string PrinterDestinationProblem(std::string_view destination) {
   return {};
 }
 
-Printer::Printer(std::string destination) : spec_(std::move(destination)) {}
+Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
 Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakeDestination(spec_);
+  destination_ = MakeDestination(destinationName_);
   open_ = true;
   column_ = 0;
 }
@@ -119,7 +119,7 @@ bool Printer::Outcome(bool ok) {
     notReady_.clear();
     return true;
   }
-  notReady_ = spec_ + ": " + (destination_ ? destination_->Reason() : std::string("printer not open"));
+  notReady_ = destinationName_ + ": " + (destination_ ? destination_->Reason() : std::string("printer not open"));
   if (std::find(failures_.begin(), failures_.end(), notReady_) == failures_.end()) failures_.push_back(notReady_);
   return false;
 }

@@ -24,7 +24,7 @@ class Printer {
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
-  const std::string& Destination() const { return spec_; }
+  const std::string& Destination() const { return destinationName_; }
 
   // Opening never fails on its own: a destination that cannot take the output shows itself when
   // the first thing is sent.
@@ -59,7 +59,7 @@ class Printer {
   // Notes the outcome of an attempt: the reason when it failed.
   bool Outcome(bool ok);
 
-  std::string spec_;
+  std::string destinationName_;
   std::unique_ptr<PrinterDestination> destination_;
   bool open_ = false;
   int width_ = 80;

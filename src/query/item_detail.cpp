@@ -89,17 +89,10 @@ void ShowPageHint(Program& p, std::size_t page, std::size_t pages) {
 void DrawFrame(Program& p) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
-  const int inner = kFrameRight - kFrameLeft - 1;
   con.SetColour(c[KeyLineFore], c[KeyLineBack]);
   WriteAt(con, 1, 1, std::string(kScreenCols, ' '));
   WriteAt(con, 1, 1, kKeyLine);
-  con.SetColour(c[InfoFore], c[InfoBack]);
-  WriteAt(con, 4, kFrameLeft, box::kDoubleTopLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = 5; row <= 24; ++row) {
-    WriteAt(con, row, kFrameLeft, box::kDoubleVertical + std::string(inner, ' ') + box::kDoubleVertical);
-  }
-  WriteAt(con, 25, kFrameLeft,
-          box::kDoubleBottomLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, 4, kFrameLeft, kScreenRows, kFrameRight, c[InfoFore], c[InfoBack], box::kDoubleFrame, 1);
   for (int row = 5; row <= 24; ++row) WriteAt(con, row, 8, std::string(66, ' '));
   WriteAt(con, 7, 8, std::string(66, box::kSingleHorizontal));
 }

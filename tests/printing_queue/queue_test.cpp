@@ -17,8 +17,8 @@
 #include "platform/cups_destination.h"
 #include "printing_queue/print_server.h"
 #include "shell/printer_command.h"
+#include "support/fake_machine.h"
 #include "support/list_fixture.h"
-#include "support/scripted_backend.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -230,7 +230,7 @@ class QueueRetryTest : public QueueTest {
     FinishPrintedReport(*program_, "Reporting on all.");
   }
 
-  ScriptedBackend backend_;
+  FakeBackend backend_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Program> program_;
   std::function<void(int)> atWait_;
@@ -284,7 +284,7 @@ TEST_F(QueueRetryTest, LeavingAtAFailedSubmissionDropsTheReport) {
       left = true;
     } catch (const ExitToSystem&) {
       left = true;
-    } catch (const KeysUsedUp&) {
+    } catch (const RunEnded&) {
       left = true;
     }
     EXPECT_TRUE(left);

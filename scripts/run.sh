@@ -5,10 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
-quillfen_install_packages "${QUILLFEN_PACKAGES[@]}" >&2
+quillfen_install_packages "${QUILLFEN_BUILD_PACKAGES[@]}" >&2
 
 build="$root/build/run"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target quillfen sample-data >&2
 
 cd "$build/sample-data"

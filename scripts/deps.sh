@@ -12,7 +12,7 @@ QUILLFEN_BUILD_PACKAGES=(
 QUILLFEN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux cups cups-client
-  libpng-dev nlohmann-json3-dev console-data
+  libpng-dev zlib1g-dev nlohmann-json3-dev console-data
   dpkg-dev groff-base
 )
 QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/file_names.h"
 
 namespace qf {
 
@@ -69,7 +70,8 @@ Files::Channel& Files::Open(int channel, const char* operation) {
 
 void Files::OpenInput(int channel, const std::string& name) {
   Close(channel);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = FindFileName(folder_, name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ProgramError(OpenError(errno), name);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -120,9 +122,10 @@ void Files::Rewind(int channel) {
 
 void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
   Close(channel);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = FindFileName(folder_, name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     // A directory that cannot take the new file: the file reads as empty.
   } else if (fd < 0) {
     throw ProgramError(OpenError(errno), name);

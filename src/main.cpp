@@ -73,9 +73,16 @@ std::string FolderShown(const std::string& folder) {
 
 // The line that ends a run after a fatal error: where a data file was looked for, and what to do.
 std::string FailureText(const qf::ProgramError& error, const std::string& dataFolder) {
+  using qf::ErrorCode;
+  const ErrorCode code = error.code();
+  // Only the opening of a data file raises these.
+  if (code != ErrorCode::FileNotFound && code != ErrorCode::BadFileName && code != ErrorCode::NotRegularFile &&
+      code != ErrorCode::PermissionDenied) {
+    return error.what();
+  }
   const std::string where = std::string(error.what()) + " in " + FolderShown(dataFolder);
-  if (error.code() == qf::ErrorCode::BadFileName) return where + ": the names differ only in case; keep one of them";
-  if (error.code() != qf::ErrorCode::FileNotFound) return error.what();
+  if (code == ErrorCode::BadFileName) return where + ": the names differ only in case; keep one of them";
+  if (code != ErrorCode::FileNotFound) return where;
   const std::string sample = SampleFolder();
   if (sample.empty() || FolderShown(dataFolder) == sample) {
     return where + " (make a data directory with quillfen-data build)";

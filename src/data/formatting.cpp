@@ -1,21 +1,12 @@
 #include "data/formatting.h"
 
+#include "core/text.h"
 #include "data/item_table.h"
 #include "platform/number_text.h"
 
 namespace qf {
 
 namespace {
-
-void Trim(std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, first);
-}
 
 constexpr int kListNumberCol = 3;
 constexpr int kListDescriptionCol = 8;
@@ -32,8 +23,8 @@ void StripCommas(std::string& text) {
 }
 
 void FormatDecimals(std::string& templateText, std::string& value) {
-  Trim(templateText);
-  Trim(value);
+  templateText = std::string(TrimBlanks(templateText));
+  value = std::string(TrimBlanks(value));
   StripCommas(value);
   const double number = Val(value);
   if (number > 0 && number < 0.00005) value.assign(1, '0');
@@ -93,8 +84,7 @@ void ShowListLine(Program& p, double number) {
   description.resize(kDescriptionWidth, ' ');
   con.Print(description);
   con.Print("      ");
-  std::string_view trimmed = entry;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  const std::string_view trimmed = TrimTrailingBlanks(entry);
   std::string_view priceText =
       trimmed.size() >= kListPriceStart ? trimmed.substr(kListPriceStart - 1, kListPriceChars) : std::string_view{};
   con.Print(ScreenNumberField(kListPriceField, Val(priceText)));

@@ -15,6 +15,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::BadRecordNumber: return "bad record number";
     case ErrorCode::BadFileName: return "bad file name";
     case ErrorCode::PermissionDenied: return "permission denied";
+    case ErrorCode::NotRegularFile: return "not a regular file";
   }
   return "error";
 }

@@ -18,6 +18,8 @@ enum class ErrorCode {
   BadRecordNumber = 63,
   BadFileName = 64,
   PermissionDenied = 70,
+  // The old runtime's "path/file access error": a name that leads to a device, a FIFO or a folder.
+  NotRegularFile = 75,
 };
 
 // "file not found", "input past end", ...
@@ -27,7 +29,6 @@ class ProgramError : public std::runtime_error {
  public:
   ProgramError(ErrorCode code, std::string file);
   ErrorCode code() const { return code_; }
-  int number() const { return static_cast<int>(code_); }
   const std::string& file() const { return file_; }
 
  private:

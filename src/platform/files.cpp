@@ -56,6 +56,27 @@ namespace {
 ErrorCode OpenError(int err) {
   return (err == EACCES || err == EPERM) ? ErrorCode::PermissionDenied : ErrorCode::FileNotFound;
 }
+
+// Opens a data file for reading, or gives -1 with errno set. Without blocking, so that a FIFO
+// or a device under a data file's name cannot stop the program in open(); only a regular file
+// is taken (a link to /dev/zero would be one endless line). Errors name the file as the program
+// names it.
+int OpenDataFile(const std::string& path, const std::string& name, int extraFlags = 0) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw ProgramError(OpenError(err), name);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw ProgramError(ErrorCode::NotRegularFile, name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 }  // namespace
 
 Files::Files() = default;
@@ -70,14 +91,8 @@ Files::Channel& Files::Open(int channel, const char* operation) {
 
 void Files::OpenInput(int channel, const std::string& name) {
   Close(channel);
-  const std::string path = FindFileName(folder_, name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenDataFile(FindFileName(folder_, name), name);
   if (fd < 0) throw ProgramError(OpenError(errno), name);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw ProgramError(ErrorCode::FileNotFound, name);
-  }
   auto ch = std::make_unique<Channel>();
   ch->name = name;
   ch->fd = fd;
@@ -123,9 +138,9 @@ void Files::Rewind(int channel) {
 void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
   Close(channel);
   const std::string path = FindFileName(folder_, name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenDataFile(path, name);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = OpenDataFile(path, name, O_CREAT | O_EXCL);
     // A directory that cannot take the new file: the file reads as empty.
   } else if (fd < 0) {
     throw ProgramError(OpenError(errno), name);

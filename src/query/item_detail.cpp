@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "data/unpack.h"
 #include "platform/number_text.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -113,21 +116,14 @@ void ShowItemDetail(Program& p, double itemNumber) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
   p.helpContext = kHelpItemDetail;
-  const int cursorRow = con.Row();
-  const int cursorCol = con.Col();
-  const bool cursorShown = con.CursorVisible();
-  std::string saved;
-  SaveScreenRect(con, 1, 1, kScreenRows, kScreenCols, saved);
+  SavedScreen saved(p, 1, 1, kScreenRows, kScreenCols, SavedScreen::kCursorPlace | SavedScreen::kCursorShown);
   DrawFrame(p);
 
   con.SetColour(c[NormalFore], c[NormalBack]);
   std::string item = ItemTableEntry(p, RoundHalfEven(itemNumber));
   UnpackItemDetail(p, item);
 
-  std::string description = item.substr(0, kDescriptionWidth);
-  const std::size_t start = description.find_first_not_of(' ');
-  description = start == std::string::npos ? std::string() : description.substr(start);
-  description.erase(description.find_last_not_of(' ') + 1);
+  const std::string description(TrimBlanks(std::string_view(item).substr(0, kDescriptionWidth)));
   const auto pad = static_cast<std::size_t>(RoundHalfEven((62.0 - static_cast<double>(description.size())) / 2.0));
   WriteAt(con, 6, 10, std::string(62, ' '));
   WriteAt(con, 6, 10, std::string(pad, ' ') + description + std::string(pad, ' '));
@@ -156,16 +152,14 @@ void ShowItemDetail(Program& p, double itemNumber) {
     if (pages <= 1 || !IsExtended(key) || (KeyCode(key) != scan::PgDn && KeyCode(key) != scan::PgUp)) break;
     const bool forward = KeyCode(key) == scan::PgDn;
     if ((forward && page + 1 >= pages) || (!forward && page == 0)) {
-      p.m.Tone(2000, 0.2);
+      Sound(p, kShortTone);
       continue;
     }
     page = forward ? page + 1 : page - 1;
     ShowPricePage(p, lines, vendorList, page * kPricesPerPage);
     ShowPageHint(p, page, pages);
   }
-  RestoreScreenRect(con, 1, 1, saved);
-  con.Locate(cursorRow, cursorCol);
-  con.ShowCursor(cursorShown);
+  saved.Restore();
   con.SetColour(c[NormalFore], c[NormalBack]);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/formatting.h"
 #include "data/unpack.h"
 #include "query/report.h"
@@ -35,10 +37,7 @@ bool ItemMatches(const Program& p, std::string_view line) {
   const std::size_t bar = line.find('|');
   if (bar == std::string_view::npos) return false;
   if (IsEmptyTerm(p.searchTerms[1])) return true;
-  std::string key(line.substr(0, bar));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string key = UpperCaseAscii(std::string(line.substr(0, bar)));
   for (int t = 1; t <= 3; ++t) {
     const std::string& term = p.searchTerms[t];
     if (IsEmptyTerm(term)) return true;
@@ -88,8 +87,8 @@ void LoadMatchingItems(Program& p, int& itemCount) {
     pageCount = 0;
   }
   if (!keptAny) {
-    p.m.Tone(2000, 0.2);
-    p.m.Tone(4000, 0.3);
+    Sound(p, kShortTone);
+    Sound(p, kNoMatchTone);
     ShowStatusMessage(p, kNoMatches);
     FlushKeyboard(p);
     p.m.Pause(2);

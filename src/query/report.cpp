@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/printer_output.h"
+#include "core/text.h"
 #include "data/unpack.h"
 #include "platform/number_text.h"
 
@@ -22,13 +23,6 @@ constexpr std::size_t kVendorFieldsWidth = kVendorNameWidth + 2 * kPhoneWidth;  
 constexpr std::size_t kNoOfferLength = 5;
 constexpr char kFormFeed = 12;
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
 // Blanks up to the 1-based column.
@@ -44,7 +38,7 @@ std::string Field(std::string_view text, std::size_t from, std::size_t count) {
 }  // namespace
 
 std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
-  if (Trimmed(searchTerms[1]).empty()) return "Reporting on all.";
+  if (IsBlank(searchTerms[1])) return "Reporting on all.";
   std::string line = "Reporting on selections: " + searchTerms[1];
   NextZone(line);
   line += searchTerms[2];
@@ -59,7 +53,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   UnpackItemDetail(p, entry);
   const std::string_view item = entry;
 
-  std::string line(Trimmed(item.substr(0, kDescriptionWidth)));
+  std::string line(TrimBlanks(item.substr(0, kDescriptionWidth)));
   if (line.size() < kDottedWidth) line.resize(kDottedWidth, '.');
 
   // The prices stand after the 55-character description, up to the "~" that unpacking put after

@@ -1,9 +1,11 @@
 #include "query/search_window.h"
 
 #include "core/flag_for_scope.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
-#include "screen/windows.h"
+#include "screen/saved_screen.h"
 
 namespace qf {
 
@@ -51,15 +53,6 @@ void DrawWindow(Program& p) {
   con.Locate(kFirstFieldRow, kFieldCol);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return text;
-}
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 void EditSearchTerms(Program& p, std::string& quitFlag) {
@@ -72,8 +65,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   con.Print(std::string(kScreenCols, ' '));
   con.Locate(1, 1);
   con.Print(kKeyLine);
-  std::string saved;
-  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  SavedScreen saved(p, kTop, kLeft, kBottom, kRight, SavedScreen::kCellsOnly);
   DrawWindow(p);
 
   int field = 0;
@@ -87,14 +79,14 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     }
     if (key == std::string(1, kEsc)) {
       quitFlag = "yes";
-      RestoreScreenRect(con, kTop, kLeft, saved);
+      saved.Restore();
       p.helpContext = kHelpPriceList;
       return;
     }
     const int row = con.Row();
     if (row == 11 || row == 13 || row == 15) {
       field = (row - kFirstFieldRow) / 2 + 1;
-      p.searchTerms[field] = UpperCase(edit);
+      p.searchTerms[field] = UpperCaseAscii(edit);
     }
     const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
     if (!navigation) break;
@@ -117,7 +109,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
       }
       if (code == kEnter && IsBlank(p.searchTerms[field])) break;
       if (field == 3) {
-        p.m.Tone(2000, 0.1);
+        Sound(p, kLastFieldTone);
         break;
       }
       con.Locate(row + 2, kFieldCol);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "screen/box_chars.h"
 #include "shell/printer_command.h"
 
@@ -72,8 +74,7 @@ void DrawMainMenu(Program& p) {
 // The category a key chooses, lower case counting as upper case; none for any other key.
 const Category* ChosenCategory(const KeyString& key) {
   if (key.size() != 1) return nullptr;
-  char ch = key[0];
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const char ch = UpperCaseAscii(key[0]);
   for (const Category& category : kCategories) {
     if (category.key == ch) return &category;
   }
@@ -104,7 +105,7 @@ void MainMenu(Program& p) {
     }
     const Category* category = ChosenCategory(key);
     if (category == nullptr) {
-      p.m.Tone(2000, 0.3);
+      Sound(p, kLongTone);
       continue;
     }
     const std::string base = category->baseName;

@@ -32,8 +32,8 @@ std::string Lines(int count, const std::string& line) {
 TEST(CheckTest, BuiltDataHasNoDefects) {
   ScratchFolder dir;
   WriteBuilt(dir.path(), test::MinimalSource());
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
-  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR).findings, std::vector<std::string>{});
 }
 
 TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
@@ -85,7 +85,7 @@ TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
       "ZQPage1 line 3: 70 characters, wider than the 69 the help window shows",
       "ZQPrint: missing",
   };
-  EXPECT_EQ(CheckDataDirectory(dir.path()), expected);
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, expected);
 }
 
 TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
@@ -94,7 +94,7 @@ TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
   WriteBuilt(dir.path(), test::MinimalSource());
   test::WriteFiles(dir.path(), {{"XT.SVV", "Plain machine|1~2\n\x1Ano bar after the end\r\n"},
                                 {"ZQMenu", Lines(400, "help") + "\x1A" + Lines(5, "never read")}});
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
 }
 
 // The check finds files as the program does: the exact name, else the one in another case.
@@ -105,10 +105,10 @@ TEST(CheckTest, NamesMatchAsTheProgramMatchesThem) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::filesystem::copy_file(entry.path(), dir.path() / name);
   }
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
 
   std::filesystem::copy_file(dir.path() / "zqmenu", dir.path() / "ZQMENU");
-  EXPECT_EQ(CheckDataDirectory(dir.path()),
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings,
             std::vector<std::string>{"ZQMenu (ZQMENU or zqmenu): names that differ only in case, none exactly ZQMenu"});
 }
 

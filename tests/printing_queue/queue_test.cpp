@@ -13,8 +13,8 @@
 #include "core/printer_output.h"
 #include "printing_queue/print_server.h"
 #include "shell/printer_command.h"
+#include "support/fake_machine.h"
 #include "support/list_fixture.h"
-#include "support/scripted_backend.h"
 
 namespace qf::test {
 namespace {
@@ -168,7 +168,7 @@ class QueueRetryTest : public QueueTest {
     FinishPrintedReport(*program_, "Reporting on all.");
   }
 
-  ScriptedBackend backend_;
+  FakeBackend backend_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Program> program_;
   std::function<void(int)> atWait_;
@@ -222,7 +222,7 @@ TEST_F(QueueRetryTest, LeavingAtAFailedSubmissionDropsTheReport) {
       left = true;
     } catch (const ExitToSystem&) {
       left = true;
-    } catch (const KeysUsedUp&) {
+    } catch (const RunEnded&) {
       left = true;
     }
     EXPECT_TRUE(left);

@@ -26,5 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # at run time is invisible to it and must be named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+# pdf: reports need a monospaced font with every code page 437 character, found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 
 include(CPack)

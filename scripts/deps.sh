@@ -7,11 +7,12 @@ set -euo pipefail
 QUILLFEN_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libcli11-dev libcsv-dev libcups2-dev
+  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
 )
 # The tests, benchmarks, screenshot renderer and Debian package on top of that.
 QUILLFEN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux cups cups-client
+  libvterm-dev tmux cups cups-client cups-filters poppler-utils
   libpng-dev zlib1g-dev nlohmann-json3-dev console-data
   dpkg-dev groff-base
 )

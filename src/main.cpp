@@ -113,6 +113,8 @@ int Run(qf::Backend& backend, const std::string& printer, const std::string& dat
   machine.files.CloseAll();
   machine.printer.Close();
   backend.Shutdown(machine);
+  // Why the printer was not ready, for a user who gave up at the message.
+  for (const std::string& reason : machine.printer.Failures()) std::cerr << "quillfen: printer " << reason << '\n';
   if (!failure.empty()) std::cerr << "quillfen: " << failure << '\n';
   return status;
 }
@@ -135,9 +137,11 @@ constexpr const char* kHelp =
     "\n"
     "  -C, --data DIR         read the data files from DIR (default: $QUILLFEN_DATA,\n"
     "                           else the current directory)\n"
-    "      --printer DEST     where printed reports go: lp (the default print queue),\n"
-    "                           lp:QUEUE, or a file (default: $QUILLFEN_PRINTER, else\n"
-    "                           LPT1.PRN in the current directory)\n"
+    "      --printer DEST     where printed reports go: lp or lp:QUEUE (a print queue,\n"
+    "                           as text), lp-raw or lp-raw:QUEUE (the printer's own\n"
+    "                           bytes), text:PATH, pdf:PATH, or a file for the printer's\n"
+    "                           bytes (default: $QUILLFEN_PRINTER, else LPT1.PRN in\n"
+    "                           the current directory)\n"
     "      --mono             take the display to be monochrome\n"
     "      --keys FILE        headless: take the keys from the key script FILE\n"
     "                           (- for standard input); no terminal is used\n"
@@ -193,7 +197,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
   }
-  if (options.printer.empty()) return Fail(kUsageError, "--printer needs a destination");
+  if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
+    return Fail(kUsageError, problem);
+  }
   const char* dataFrom = "--data";
   if (dataOption->count() == 0) {
     options.data = Environment("QUILLFEN_DATA");

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "data/records.h"
+#include "core/records.h"
 #include "data/unpack.h"
-#include "price_list/fake_machine.h"
 #include "query/item_scan.h"
+#include "support/fake_machine.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ quillfen_install_packages "${QUILLFEN_PACKAGES[@]}"
 jobs=$(nproc)
 
 echo "== normal build"
-cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_BENCH=ON
 cmake --build "$root/build/test" -j "$jobs"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"
 

@@ -7,14 +7,15 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "core/jumps.h"
+#include "core/program_state.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_backend.h"
-#include "shell/jumps.h"
-#include "shell/program_state.h"
 #include "shell/start_program.h"
 
 namespace {
@@ -73,32 +74,35 @@ int Run(qf::Backend& backend, const std::string& printer) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A printer destination that goes away (a FIFO whose reader closed, a file over its size limit)
-  // is a printer that is not ready, not the end of the program.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  CLI::App app{
-      "Quillfen: a keyboard-driven price database for buyers of personal computers.\n"
-      "Runs on the data files of the current directory."};
-  app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
+// What the command line asks for.
+struct Options {
   std::string keys;
   std::string screenOut;
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
+  bool headless = false;
+  bool snapshotsWanted = false;
+};
+
+// Reads the command line into options; gives an exit status when the run ends here (help,
+// version, a usage error).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  CLI::App app{
+      "Quillfen: a keyboard-driven price database for buyers of personal computers.\n"
+      "Runs on the data files of the current directory."};
+  app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
   // Given with an empty FILE, an option still asks for its file: headless, and snapshots.
   const CLI::Option* keysOption =
-      app.add_option("--keys", keys, "Headless: take keys from the key script FILE (- for standard input)")
+      app.add_option("--keys", options.keys, "Headless: take keys from the key script FILE (- for standard input)")
           ->type_name("FILE");
   const CLI::Option* screenOutOption =
-      app.add_option("--screen-out", screenOut, "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
+      app.add_option("--screen-out", options.screenOut,
+                     "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
           ->type_name("FILE");
-  app.add_option("--printer", printer,
+  app.add_option("--printer", options.printer,
                  "Where the printer leads: lp (default queue), lp:QUEUE, or a file path (default LPT1.PRN)")
       ->type_name("DEST");
-  app.add_flag("--mono", mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
+  app.add_flag("--mono", options.mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
   app.footer(
       "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a usage error,\n"
       "128+n when signal n ended the run. See the README for the key-script format.");
@@ -113,46 +117,69 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Fail(kUsageError, std::string(error.what()) + " (see --help)");
   }
-  const bool headless = keysOption->count() > 0;
-  const bool snapshotsWanted = screenOutOption->count() > 0;
-  if (snapshotsWanted && !headless) return Fail(kUsageError, "--screen-out needs --keys");
-  if (printer.empty()) return Fail(kUsageError, "--printer needs a destination");
-  mono = mono || NoColorWanted();
+  options.headless = keysOption->count() > 0;
+  options.snapshotsWanted = screenOutOption->count() > 0;
+  if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
+  if (options.printer.empty()) return Fail(kUsageError, "--printer needs a destination");
+  options.mono = options.mono || NoColorWanted();
+  return std::nullopt;
+}
 
-  std::unique_ptr<qf::Backend> backend;
-  std::ofstream snapshotFile;
-  if (headless) {
-    std::string script;
-    if (!ReadScript(keys, script)) return Fail(kUsageError, "cannot read key script: " + keys);
-    qf::HeadlessOptions options;
-    options.scriptText = std::move(script);
-    options.colour = !mono;
-    if (screenOut == "-") {
-      options.snapshots = &std::cout;
-    } else if (snapshotsWanted) {
-      snapshotFile.open(screenOut, std::ios::binary | std::ios::trunc);
-      if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + screenOut);
-      options.snapshots = &snapshotFile;
-    }
+// Where the snapshots go: standard output, the snapshot file, or nowhere.
+std::ostream* SnapshotStream(const Options& options, std::ofstream& snapshotFile) {
+  if (options.screenOut == "-") return &std::cout;
+  return options.snapshotsWanted ? &snapshotFile : nullptr;
+}
+
+// Makes the back end the options ask for (opening the snapshot file of a headless run); gives an
+// exit status when that is a usage error.
+std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFile,
+                               std::unique_ptr<qf::Backend>& backend) {
+  if (!options.headless) {
     try {
-      backend = qf::MakeHeadlessBackend(options);
-    } catch (const qf::KeyScriptError& error) {
-      return Fail(kUsageError, keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
-                                   error.what());
-    }
-  } else {
-    try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{mono});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono});
     } catch (const qf::TerminalStartError& error) {
       return Fail(kUsageError, error.what());
     }
+    return std::nullopt;
   }
-  int status = Run(*backend, printer);
+  std::string script;
+  if (!ReadScript(options.keys, script)) return Fail(kUsageError, "cannot read key script: " + options.keys);
+  qf::HeadlessOptions headless;
+  headless.scriptText = std::move(script);
+  headless.colour = !options.mono;
+  if (options.snapshotsWanted && options.screenOut != "-") {
+    snapshotFile.open(options.screenOut, std::ios::binary | std::ios::trunc);
+    if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + options.screenOut);
+  }
+  headless.snapshots = SnapshotStream(options, snapshotFile);
+  try {
+    backend = qf::MakeHeadlessBackend(headless);
+  } catch (const qf::KeyScriptError& error) {
+    return Fail(kUsageError, options.keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
+                                 ": " + error.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A printer destination that goes away (a FIFO whose reader closed, a file over its size limit)
+  // is a printer that is not ready, not the end of the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  Options options;
+  if (const auto status = ParseOptions(argc, argv, options)) return *status;
+  std::unique_ptr<qf::Backend> backend;
+  std::ofstream snapshotFile;
+  if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
+  int status = Run(*backend, options.printer);
   backend.reset();
-  std::ostream* snapshots = screenOut == "-" ? &std::cout : (snapshotsWanted ? &snapshotFile : nullptr);
+  std::ostream* snapshots = SnapshotStream(options, snapshotFile);
   if (snapshots != nullptr && !snapshots->flush()) {
     // Snapshots that did not reach their file are a failed run, not a quiet success.
-    std::cerr << "quillfen: cannot write snapshots to: " << screenOut << '\n';
+    std::cerr << "quillfen: cannot write snapshots to: " << options.screenOut << '\n';
     if (status == 0) status = 1;
   }
   if (status > 128 && status < 128 + 65) {

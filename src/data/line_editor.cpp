@@ -1,6 +1,6 @@
 #include "data/line_editor.h"
 
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
 
 namespace qf {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/printer_output.h"
 #include "data/formatting.h"
 #include "platform/number_text.h"
-#include "shell/printer_output.h"
 
 namespace qf {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/console_helpers.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "data/unpack.h"
 #include "platform/number_text.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 

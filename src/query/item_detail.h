@@ -1,6 +1,6 @@
 // The item detail window: every price of one item with its vendor and telephone numbers.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/console_helpers.h"
 #include "data/formatting.h"
 #include "data/unpack.h"
 #include "query/report.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 

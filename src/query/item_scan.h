@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

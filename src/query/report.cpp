@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/printer_output.h"
 #include "data/unpack.h"
 #include "platform/number_text.h"
-#include "shell/printer_output.h"
 
 namespace qf {
 

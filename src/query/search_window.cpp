@@ -1,9 +1,9 @@
 #include "query/search_window.h"
 
+#include "core/flag_for_scope.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/flag_for_scope.h"
 
 namespace qf {
 

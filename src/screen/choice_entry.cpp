@@ -1,6 +1,6 @@
 #include "screen/choice_entry.h"
 
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
 
 namespace qf {
 

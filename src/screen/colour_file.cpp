@@ -1,5 +1,5 @@
 #include "platform/number_text.h"
-#include "screen/colour_scheme.h"
+#include "screen/colour_file.h"
 
 namespace qf {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "core/console_helpers.h"
 #include "screen/box_chars.h"
 #include "screen/help_window.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 

@@ -1,7 +1,7 @@
 // Context help: F1 picks the help file of the screen in use; at start-up a page tells the user
 // about it.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

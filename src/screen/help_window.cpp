@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/console_helpers.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
 
 namespace qf {
 

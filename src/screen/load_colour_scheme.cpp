@@ -1,5 +1,5 @@
-#include "screen/colour_scheme.h"
-#include "shell/program_state.h"
+#include "screen/colour_file.h"
+#include "core/program_state.h"
 
 namespace qf {
 

@@ -1,10 +1,10 @@
 #include "shell/function_keys.h"
 
+#include "core/console_helpers.h"
+#include "core/jumps.h"
 #include "screen/context_help.h"
 #include "screen/screen_file.h"
 #include "screen/windows.h"
-#include "shell/console_helpers.h"
-#include "shell/jumps.h"
 
 namespace qf {
 

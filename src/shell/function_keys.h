@@ -1,7 +1,7 @@
 // The four function keys that work on every screen: F1 help, F2 back to the main menu, F5 order
 // information and F10 exit. They run at check points on top of whatever they interrupted.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

@@ -1,10 +1,10 @@
 #include "shell/main_loop.h"
 
-#include "data/price_list.h"
+#include "core/jumps.h"
+#include "query/price_list.h"
 #include "screen/box_chars.h"
 #include "screen/windows.h"
 #include "shell/function_keys.h"
-#include "shell/jumps.h"
 #include "shell/main_menu.h"
 
 namespace qf {

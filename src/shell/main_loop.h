@@ -1,7 +1,7 @@
 // The main loop: every pass rebuilds the base screen, runs the main menu and the price list of the
 // chosen category, and ends by closing every channel.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

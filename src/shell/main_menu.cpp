@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/console_helpers.h"
 #include "screen/box_chars.h"
-#include "shell/console_helpers.h"
 #include "shell/printer_command.h"
 
 namespace qf {

@@ -1,6 +1,6 @@
 // The main menu: the function-key line, the framed panel of the five categories and the choice.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

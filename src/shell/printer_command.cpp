@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/console_helpers.h"
-#include "shell/printer_output.h"
+#include "core/console_helpers.h"
+#include "core/printer_output.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
 // F4 on the main menu: switches printed output on or off.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

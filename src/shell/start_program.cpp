@@ -1,11 +1,11 @@
 #include "shell/start_program.h"
 
-#include "screen/colour_scheme.h"
+#include "core/console_helpers.h"
+#include "core/jumps.h"
+#include "screen/colour_file.h"
 #include "screen/context_help.h"
 #include "screen/screen_file.h"
-#include "shell/console_helpers.h"
 #include "shell/function_keys.h"
-#include "shell/jumps.h"
 #include "shell/main_loop.h"
 
 namespace qf {

@@ -1,6 +1,6 @@
 // The program's entry point: start-up, then the main loop for the rest of the run.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

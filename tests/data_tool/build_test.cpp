@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "build.h"
-#include "data/records.h"
+#include "core/records.h"
 #include "data_tool/tool_fixture.h"
 #include "tool_error.h"
 

@@ -3,7 +3,7 @@
 
 #include "build.h"
 #include "check.h"
-#include "data/records.h"
+#include "core/records.h"
 #include "data_tool/tool_fixture.h"
 
 namespace qf::data_tool {

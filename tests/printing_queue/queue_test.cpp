@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "price_list/list_fixture.h"
-#include "printing/scripted_backend.h"
+#include "core/jumps.h"
+#include "core/printer_output.h"
 #include "printing_queue/print_server.h"
-#include "shell/jumps.h"
 #include "shell/printer_command.h"
-#include "shell/printer_output.h"
+#include "support/list_fixture.h"
+#include "support/scripted_backend.h"
 
 namespace qf::test {
 namespace {

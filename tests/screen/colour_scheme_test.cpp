@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "screen/colour_scheme.h"
-#include "shell/program_state.h"
-#include "shell/shell_fixture.h"
+#include "core/program_state.h"
+#include "screen/colour_file.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/program_state.h"
+#include "screen/colour_file.h"
 #include "screen/context_help.h"
-#include "shell/program_state.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "shell/program_state.h"
-#include "shell/shell_fixture.h"
+#include "core/program_state.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 namespace {

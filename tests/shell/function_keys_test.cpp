@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "price_list/list_fixture.h"
-#include "shell/shell_fixture.h"
+#include "support/list_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 namespace {

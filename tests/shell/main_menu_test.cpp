@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_state.h"
-#include "shell/shell_fixture.h"
+#include "core/program_state.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -4,12 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/jumps.h"
+#include "core/program_state.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
-#include "shell/jumps.h"
-#include "shell/program_state.h"
 #include "shell/start_program.h"
 #include "support/temp_folder.h"
 

@@ -2,12 +2,12 @@
 
 #include <map>
 
+#include "core/records.h"
 #include "csv_table.h"
-#include "data/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "program_reading.h"
-#include "screen/colour_scheme.h"
+#include "screen/colour_file.h"
 #include "source_text.h"
 #include "tool_error.h"
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <set>
 
-#include "data/records.h"
+#include "core/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "program_reading.h"
-#include "screen/colour_scheme.h"
+#include "screen/colour_file.h"
 
 namespace qf::data_tool {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "build.h"
+#include "core/records.h"
 #include "csv_table.h"
-#include "data/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "platform/cp437.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "price_list/fake_machine.h"
-#include "price_list/list_fixture.h"
+#include "support/fake_machine.h"
+#include "support/list_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/records.h"
-#include "shell/shell_fixture.h"
+#include "core/records.h"
+#include "support/shell_fixture.h"
 
 namespace qf::test {
 

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/scripted_backend.h"
-#include "shell/jumps.h"
+#include "core/jumps.h"
+#include "core/printer_output.h"
 #include "shell/printer_command.h"
-#include "shell/printer_output.h"
+#include "support/scripted_backend.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program_state.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"
-#include "shell/program_state.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {

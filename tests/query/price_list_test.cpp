@@ -1,13 +1,13 @@
 // The price list as the user drives it: sample page, search, paging from the file and from
 // memory, its messages, choosing items, and leaving.
-#include "data/price_list.h"
+#include "query/price_list.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "price_list/list_fixture.h"
+#include "support/list_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -1,8 +1,10 @@
-#include "data/price_list.h"
+#include "query/price_list.h"
 
 #include <algorithm>
 #include <string>
 
+#include "core/console_helpers.h"
+#include "core/flag_for_scope.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "platform/number_text.h"
@@ -10,8 +12,6 @@
 #include "query/item_scan.h"
 #include "query/search_window.h"
 #include "screen/choice_entry.h"
-#include "shell/console_helpers.h"
-#include "shell/flag_for_scope.h"
 
 namespace qf {
 

@@ -8,7 +8,7 @@
 
 #include "data/unpack.h"
 #include "platform/number_text.h"
-#include "price_list/fake_machine.h"
+#include "support/fake_machine.h"
 
 namespace qf {
 namespace {

@@ -1,6 +1,6 @@
-#include "shell/printer_output.h"
+#include "core/printer_output.h"
 
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
 // The price list of the chosen category: sample page, search, paging, choosing an item.
 #pragma once
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

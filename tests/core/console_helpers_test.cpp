@@ -1,5 +1,5 @@
 // ShowStatusMessage: centred on row 25 by its margin rounded half to even, cursor kept.
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "core/colour_scheme.h"
+#include "core/records.h"
+#include "core/stack_account.h"
 #include "platform/machine.h"
-#include "screen/colour_scheme.h"
-#include "shell/stack_account.h"
 
 namespace qf {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "price_list/fake_machine.h"
+#include "support/fake_machine.h"
 
 namespace qf::test {
 namespace {

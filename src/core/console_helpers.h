@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace qf {
 

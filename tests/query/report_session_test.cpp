@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "price_list/list_fixture.h"
+#include "support/list_fixture.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "price_list/list_fixture.h"
+#include "support/list_fixture.h"
 
 namespace qf::test {
 namespace {

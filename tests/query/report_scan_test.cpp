@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "price_list/fake_machine.h"
-#include "price_list/list_fixture.h"
 #include "query/item_scan.h"
+#include "support/fake_machine.h"
+#include "support/list_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/console_helpers.h"
+#include "core/console_helpers.h"
 
 #include <string>
 

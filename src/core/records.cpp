@@ -1,4 +1,4 @@
-#include "data/records.h"
+#include "core/records.h"
 
 #include "platform/number_text.h"
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/scripted_backend.h"
-#include "shell/printer_output.h"
+#include "core/printer_output.h"
+#include "support/scripted_backend.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {

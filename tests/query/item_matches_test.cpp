@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "price_list/fake_machine.h"
+#include "support/fake_machine.h"
 
 namespace qf::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/records.h"
+#include "core/records.h"
 
 namespace {
 

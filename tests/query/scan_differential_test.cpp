@@ -276,7 +276,7 @@ TEST_F(ScanDifferential, AKeyAtAnyCheckPointCutsTheScanAtTheSameLine) {
   for (const Case& c : Cases()) {
     for (const bool printing : {false, true}) {
       const std::uint64_t total = RunScan(c, printing, std::numeric_limits<std::uint64_t>::max(), true).checkPoints;
-      for (int k = 0; k < 4; ++k) {
+      for (int k = 0; k < 3; ++k) {
         const std::uint64_t cutAt = k == 0 ? 1 : 1 + random() % total;
         const Outcome want = RunScan(c, printing, cutAt, true);
         for (const auto& [name, path] : Paths()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "platform/number_text.h"
 
 namespace qf {
@@ -11,7 +12,7 @@ void ShowStatusMessage(Program& p, std::string_view message) {
   const int row = con.Row();
   const int col = con.Col();
   con.Locate(kScreenRows, 1);
-  while (!message.empty() && message.back() == ' ') message.remove_suffix(1);
+  message = TrimTrailingBlanks(message);
   const double margin = (78.0 - static_cast<double>(message.size())) / 2.0;
   if (margin > 0) {
     const auto n = static_cast<std::size_t>(RoundHalfEven(margin));

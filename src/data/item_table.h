@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "core/text.h"
 
 namespace qf {
 
@@ -16,7 +17,7 @@ inline const std::string& ItemTableEntry(const Program& p, std::int64_t n) {
 
 // A slot counts as empty when it is all blanks or begins with NUL.
 inline bool IsEmptyEntry(const std::string& entry) {
-  return entry.empty() || entry[0] == '\0' || entry.find_first_not_of(' ') == std::string::npos;
+  return IsBlank(entry) || entry[0] == '\0';
 }
 
 }  // namespace qf

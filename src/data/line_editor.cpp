@@ -1,15 +1,12 @@
 #include "data/line_editor.h"
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 
 namespace qf {
 
 namespace {
-
-void ShortTone(Program& p) { p.m.Tone(2000, 0.2); }
-void LongTone(Program& p) { p.m.Tone(2000, 0.3); }
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 struct Field {
   Program& p;
@@ -60,8 +57,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
     con.SetColour(textFore, textBack);
 
     if (position == 1 && key == "\\") {
-      text = p.recallText;
-      text.erase(text.find_last_not_of(' ') + 1);
+      text = TrimTrailingBlanks(p.recallText);
       con.Print(text);
       f.At(1);
       continue;
@@ -80,14 +76,14 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
           continue;
         case scan::Left:
           if (position == 1) {
-            ShortTone(p);
+            Sound(p, kShortTone);
           } else {
             f.At(--position);
           }
           continue;
         case scan::Right:
           if (position >= maximum) {
-            ShortTone(p);
+            Sound(p, kShortTone);
           } else {
             f.At(++position);
           }
@@ -113,7 +109,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
     }
 
     if (f.Length() > maximum && key[0] != kBackspace && key[0] != kEnter) {
-      ShortTone(p);
+      Sound(p, kShortTone);
       continue;
     }
 
@@ -131,7 +127,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
       const char typed = static_cast<char>(ch);
       if (con.Col() - f.col0 + 1 > f.Length()) {
         if (f.Length() >= maximum) {
-          ShortTone(p);
+          Sound(p, kShortTone);
           continue;
         }
         text += typed;
@@ -145,7 +141,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
         con.Print(std::string(1, typed));
         ++position;
         if (f.Length() > maximum) {
-          ShortTone(p);
+          Sound(p, kShortTone);
           text.resize(static_cast<std::size_t>(maximum));
           if (position > maximum) position = maximum;
         }
@@ -158,7 +154,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
         con.Print(std::string(1, typed));
         if (position >= maximum) {
           f.At(maximum);
-          ShortTone(p);
+          Sound(p, kShortTone);
         } else {
           ++position;
         }
@@ -167,7 +163,7 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
     }
     if (ch == kBackspace) {
       if (position == 1) {
-        LongTone(p);
+        Sound(p, kLongTone);
       } else if (position == maximum && f.Length() == maximum && !fromDel) {
         // In a full field the cursor rests on the last column: the last character goes, and the
         // cursor, now after the text, stays there.

@@ -12,12 +12,6 @@ namespace qf {
 namespace {
 
 constexpr int kPriceFieldWidth = 8;
-constexpr int kErrorRow = 2;
-// Row 2 outside the frame holds the error line on the screen; the list's own blanking of
-// row 2 covers these columns.
-constexpr std::size_t kErrorScreenWidth = 77;
-// The condensed line that the printer start sets: the error line stays one printed line.
-constexpr std::size_t kErrorPaperWidth = 134;
 // Record numbers are whole numbers well inside the range where doubles count exactly.
 constexpr double kRecordLimit = 9007199254740992.0;  // 2^53
 
@@ -25,7 +19,8 @@ void ReportUnpackError(Program& p, std::string_view given) {
   std::string line = UnpackErrorLine(given, p.priceBuffer.vendor);
   // The sample page is never printed, and neither are its errors.
   if (p.printerOn && !p.samplePass) {
-    if (line.size() > kErrorPaperWidth) line.resize(kErrorPaperWidth);
+    // The error line stays one printed line.
+    if (line.size() > kPrinterLineWidth) line.resize(kPrinterLineWidth);
     PrintText(p, line, true);
     return;
   }
@@ -33,8 +28,8 @@ void ReportUnpackError(Program& p, std::string_view given) {
   Console& con = p.m.console;
   const int row = con.Row();
   const int col = con.Col();
-  line.resize(kErrorScreenWidth, ' ');
-  con.Locate(kErrorRow, 1);
+  line.resize(kUnpackErrorWidth, ' ');
+  con.Locate(kUnpackErrorRow, 1);
   con.Print(line);
   con.Locate(row, col);
 }

@@ -9,6 +9,11 @@
 
 namespace qf {
 
+// On the screen the error line of an unpacking stands on row 2, above the frame, in the columns
+// that the price list blanks before each search.
+inline constexpr int kUnpackErrorRow = 2;
+inline constexpr std::size_t kUnpackErrorWidth = 77;
+
 // The price of a record in dollars with two decimals, blank-filled on the left to 8 characters
 // (a wider text is left as it is).
 std::string PriceText(const PriceRecord& record);

@@ -34,16 +34,18 @@ void Console::ScrollUp() {
   std::fill(cells_.end() - kScreenCols, cells_.end(), Cell{' ', Attr()});
 }
 
-void Console::PutChar(std::uint8_t ch) {
-  if (wrapPending_) {
-    wrapPending_ = false;
-    col_ = 1;
-    if (row_ == kScreenRows) {
-      ScrollUp();
-    } else {
-      ++row_;
-    }
+void Console::NextRow() {
+  wrapPending_ = false;
+  col_ = 1;
+  if (row_ == kScreenRows) {
+    ScrollUp();
+  } else {
+    ++row_;
   }
+}
+
+void Console::PutChar(std::uint8_t ch) {
+  if (wrapPending_) NextRow();
   cells_[Index(row_, col_)] = Cell{ch, Attr()};
   if (col_ == kScreenCols) {
     wrapPending_ = true;
@@ -58,13 +60,7 @@ void Console::Print(std::string_view text) {
 }
 
 void Console::LineEnd() {
-  wrapPending_ = false;
-  col_ = 1;
-  if (row_ == kScreenRows) {
-    ScrollUp();
-  } else {
-    ++row_;
-  }
+  NextRow();
   Touch();
 }
 
@@ -74,11 +70,6 @@ void Console::TabTo(int col) {
   col = std::clamp(col, 1, kScreenCols);
   if (wrapPending_ || col_ > col) LineEnd();
   if (col_ < col) Print(std::string(col - col_, ' '));
-}
-
-void Console::NextZone() {
-  const int written = wrapPending_ ? kScreenCols : col_ - 1;
-  Print(std::string(14 - written % 14, ' '));
 }
 
 }  // namespace qf

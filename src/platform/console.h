@@ -53,8 +53,6 @@ class Console {
   void PrintNumber(double value);
   // Blanks up to column col; a cursor already past it goes to the next line first.
   void TabTo(int col);
-  // Blanks up to the start of the next 14-column print zone (at least one).
-  void NextZone();
 
   Cell& At(int row, int col) { return cells_[Index(row, col)]; }
   const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
@@ -67,6 +65,8 @@ class Console {
  private:
   static int Index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
   void ScrollUp();
+  // Column 1 of the next row, scrolling from row 25.
+  void NextRow();
   void PutChar(std::uint8_t ch);
 
   CellGrid cells_{};

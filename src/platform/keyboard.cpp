@@ -58,7 +58,6 @@ void Keyboard::DisarmAll() {
   for (int n = 1; n <= 10; ++n) Disarm(n);
 }
 
-bool Keyboard::Armed(int n) const { return traps_[n].state != TrapState::Off; }
 
 bool Keyboard::RunPending() {
   bool ran = false;

@@ -43,7 +43,6 @@ class Keyboard {
   void Arm(int n, std::function<void()> command);
   void Disarm(int n);
   void DisarmAll();
-  bool Armed(int n) const;
 
   // Runs the commands of keys pressed since the last call, in order; returns whether any ran.
   // A command that leaves by an exception gets its key armed again and the exception goes on.

@@ -4,14 +4,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "platform/cups_destination.h"
+#include "platform/ending_signal.h"
 
 namespace qf {
 
 namespace {
+
+constexpr long long kSignalCheckMs = 100;
 
 class PathDestination : public PrinterDestination {
  public:
@@ -35,10 +39,12 @@ class PathDestination : public PrinterDestination {
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         // A device that takes nothing for a while has timed out, as a printer on the old port
         // did: what it has not taken is tried again after the user's key.
+        // A signal that ends the program does not wait for the device either; the wait is cut
+        // into slices, so one that arrives just before it is seen soon too.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        if (left.count() <= 0 || PendingEndingSignal() != 0) break;
         pollfd ready{fd_, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left.count()));
+        ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), kSignalCheckMs)));
         continue;
       }
       Close();
@@ -77,12 +83,12 @@ std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destinati
 
 }  // namespace
 
-Printer::Printer(std::string destination) : spec_(std::move(destination)) {}
+Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
 Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakeDestination(spec_);
+  destination_ = MakeDestination(destinationName_);
   open_ = true;
   column_ = 0;
 }

@@ -33,7 +33,7 @@ class Printer {
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
-  const std::string& Destination() const { return spec_; }
+  const std::string& Destination() const { return destinationName_; }
 
   // Opening never fails on its own: a destination that cannot take the bytes shows itself when
   // the first byte is sent.
@@ -57,7 +57,7 @@ class Printer {
  private:
   bool Flush(std::string bytes);
 
-  std::string spec_;
+  std::string destinationName_;
   std::unique_ptr<PrinterDestination> destination_;
   bool open_ = false;
   int width_ = 80;

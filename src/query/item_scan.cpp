@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/formatting.h"
 #include "data/unpack.h"
 #include "query/report.h"
@@ -64,7 +66,7 @@ bool ItemMatches(const Program& p, std::string_view line) {
     const std::string& term = p.searchTerms[t];
     if (IsEmptyTerm(term)) return true;
     const auto at = std::search(key.begin(), key.end(), term.begin(), term.end(),
-                                [](char k, char c) { return SearchUpper(k) == c; });
+                                [](char k, char c) { return UpperCaseAscii(k) == c; });
     if (at == key.end()) return false;
   }
   return true;
@@ -115,8 +117,8 @@ void LoadMatchingItems(Program& p, int& itemCount) {
     pageCount = 0;
   }
   if (!keptAny) {
-    p.m.Tone(2000, 0.2);
-    p.m.Tone(4000, 0.3);
+    Sound(p, kShortTone);
+    Sound(p, kNoMatchTone);
     ShowStatusMessage(p, kNoMatches);
     FlushKeyboard(p);
     p.m.Pause(2);

@@ -5,8 +5,11 @@
 
 #include "core/console_helpers.h"
 #include "core/flag_for_scope.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
+#include "data/unpack.h"
 #include "platform/number_text.h"
 #include "query/item_detail.h"
 #include "query/item_scan.h"
@@ -39,7 +42,7 @@ void EmptySearchTerms(Program& p) {
 }
 
 void Refuse(Program& p, std::string_view message, double seconds) {
-  p.m.Tone(2000, 0.3);
+  Sound(p, kLongTone);
   ShowStatusMessage(p, message);
   FlushKeyboard(p);
   p.m.Pause(seconds);
@@ -112,7 +115,7 @@ void ChooseItem(Program& p, ListState& s) {
     s.choice.clear();
   } else {
     ShowStatusMessage(p, "");
-    p.m.Tone(2000, 0.2);
+    Sound(p, kShortTone);
   }
 }
 
@@ -123,10 +126,7 @@ PromptEnd RunPrompt(Program& p, ListState& s) {
     ShowStatusMessage(p, kPrompt);
     ReadChoice(p, s.choice);
     if (s.choice.find(static_cast<char>(kEsc)) != std::string::npos) return PromptEnd::Leave;
-    std::string command = s.choice;
-    for (char& ch : command) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
+    const std::string command = UpperCaseAscii(s.choice);
     if (command == kSearchToken) {
       s.choice.clear();
       EmptySearchTerms(p);
@@ -159,8 +159,8 @@ void ShowPriceList(Program& p) {
       std::string quit;
       EditSearchTerms(p, quit);
       con.SetColour(7, 0);
-      con.Locate(2, 1);
-      con.Print(std::string(77, ' '));
+      con.Locate(kUnpackErrorRow, 1);
+      con.Print(std::string(kUnpackErrorWidth, ' '));
       if (quit == "yes") return;
       con.SetColour(c[KeyLineFore], c[KeyLineBack]);
       con.Locate(1, 1);

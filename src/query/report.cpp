@@ -1,10 +1,11 @@
 #include "query/report.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/printer_output.h"
+#include "core/text.h"
 #include "data/unpack.h"
+#include "data/unpacked_item.h"
 #include "platform/number_text.h"
 
 namespace qf {
@@ -17,17 +18,9 @@ constexpr int kPriceColumn = 57;
 constexpr int kVendorColumn = 67;
 constexpr int kPhone1Column = 94;
 constexpr int kPhone2Column = 112;
-constexpr std::size_t kVendorFieldsWidth = kVendorNameWidth + 2 * kPhoneWidth;  // 59 per offer
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
 constexpr char kFormFeed = 12;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
@@ -37,14 +30,10 @@ void MoveToColumn(std::string& line, int column) {
   if (line.size() < target) line.append(target - line.size(), ' ');
 }
 
-std::string Field(std::string_view text, std::size_t from, std::size_t count) {
-  return from < text.size() ? std::string(text.substr(from, count)) : std::string{};
-}
-
 }  // namespace
 
 std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
-  if (Trimmed(searchTerms[1]).empty()) return "Reporting on all.";
+  if (IsBlank(searchTerms[1])) return "Reporting on all.";
   std::string line = "Reporting on selections: " + searchTerms[1];
   NextZone(line);
   line += searchTerms[2];
@@ -57,18 +46,11 @@ void PrintReportHeader(Program& p) { PrintText(p, ReportHeaderLine(p.searchTerms
 
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   UnpackItemDetail(p, entry);
-  const std::string_view item = entry;
-
-  std::string line(Trimmed(item.substr(0, kDescriptionWidth)));
+  const UnpackedParts parts = SplitUnpackedItem(entry);
+  std::string line(parts.description);
   if (line.size() < kDottedWidth) line.resize(kDottedWidth, '.');
-
-  // The prices stand after the 55-character description, up to the "~" that unpacking put after
-  // them; a "~" inside the description is part of its text.
-  const auto descriptionEnd = std::min(item.size(), static_cast<std::size_t>(kDescriptionWidth));
-  auto tilde = item.find('~', descriptionEnd);
-  if (tilde == std::string_view::npos) tilde = item.size();
-  std::string_view prices = item.substr(descriptionEnd, tilde - descriptionEnd);
-  std::string_view vendors = tilde < item.size() ? item.substr(tilde + 1) : std::string_view{};
+  std::string_view prices = parts.prices;
+  std::string_view vendors = parts.vendors;
 
   if (vendors.size() <= kNoOfferLength) {
     // No offer: the description stands alone on its line.
@@ -80,17 +62,18 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     const std::size_t priceLength = PriceTextWidth(prices);
     MoveToColumn(line, kPriceColumn);
     line += FormatNumberField("#####.##", Val(prices.substr(0, priceLength)));
+    const VendorFields vendor = VendorEntryAt(vendors, 0);
     MoveToColumn(line, kVendorColumn);
-    line += Field(vendors, 0, kVendorNameWidth);
+    line += vendor.name;
     MoveToColumn(line, kPhone1Column);
-    line += Field(vendors, kVendorNameWidth, kPhoneWidth);
+    line += vendor.phone1;
     MoveToColumn(line, kPhone2Column);
-    line += Field(vendors, kVendorNameWidth + kPhoneWidth, kPhoneWidth);
+    line += vendor.phone2;
     PrintText(p, line, true);
     line.clear();
-    if (vendors.size() > kVendorFieldsWidth + 1) {
+    if (vendors.size() > kVendorEntryWidth + 1) {
       ++pageLineCount;
-      vendors.remove_prefix(kVendorFieldsWidth);
+      vendors.remove_prefix(kVendorEntryWidth);
     } else {
       vendors = {};
     }

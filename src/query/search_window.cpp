@@ -1,8 +1,11 @@
 #include "query/search_window.h"
 
 #include "core/flag_for_scope.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -19,16 +22,7 @@ constexpr std::string_view kKeyLine =
 void DrawWindow(Program& p) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
-  const int inner = kRight - kLeft - 1;
-  con.SetColour(c[SearchFrameFore], 0);
-  con.Locate(kTop, kLeft);
-  con.Print(box::kDoubleTopLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = kTop + 1; row < kBottom; ++row) {
-    con.Locate(row, kLeft);
-    con.Print(box::kDoubleVertical + std::string(inner, ' ') + box::kDoubleVertical);
-  }
-  con.Locate(kBottom, kLeft);
-  con.Print(box::kDoubleBottomLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, kTop, kLeft, kBottom, kRight, c[SearchFrameFore], 0, box::kDoubleFrame, 1);
 
   con.SetColour(c[SearchFore], c[SearchBack]);
   for (int row = kTop + 1; row < kBottom; ++row) {
@@ -51,15 +45,6 @@ void DrawWindow(Program& p) {
   con.Locate(kFirstFieldRow, kFieldCol);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return text;
-}
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 void EditSearchTerms(Program& p, std::string& quitFlag) {
@@ -72,8 +57,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   con.Print(std::string(kScreenCols, ' '));
   con.Locate(1, 1);
   con.Print(kKeyLine);
-  std::string saved;
-  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  SavedScreen saved(p, kTop, kLeft, kBottom, kRight, SavedScreen::kCellsOnly);
   DrawWindow(p);
 
   int field = 0;
@@ -87,14 +71,14 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     }
     if (key == std::string(1, kEsc)) {
       quitFlag = "yes";
-      RestoreScreenRect(con, kTop, kLeft, saved);
+      saved.Restore();
       p.helpContext = kHelpPriceList;
       return;
     }
     const int row = con.Row();
     if (row == 11 || row == 13 || row == 15) {
       field = (row - kFirstFieldRow) / 2 + 1;
-      p.searchTerms[field] = UpperCase(edit);
+      p.searchTerms[field] = UpperCaseAscii(edit);
     }
     const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
     if (!navigation) break;
@@ -117,7 +101,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
       }
       if (code == kEnter && IsBlank(p.searchTerms[field])) break;
       if (field == 3) {
-        p.m.Tone(2000, 0.1);
+        Sound(p, kLastFieldTone);
         break;
       }
       con.Locate(row + 2, kFieldCol);

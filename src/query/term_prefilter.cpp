@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define QF_VECTOR_PATHS 1
@@ -59,7 +61,7 @@ TermPrefilter::Needle MakeNeedle(std::string_view term) {
 
 bool AtTerm(const char* at, const std::string& term) {
   for (std::size_t j = 0; j < term.size(); ++j) {
-    if (SearchUpper(at[j]) != term[j]) return false;
+    if (UpperCaseAscii(at[j]) != term[j]) return false;
   }
   return true;
 }

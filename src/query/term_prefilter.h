@@ -11,9 +11,6 @@
 
 namespace qf {
 
-// How a search compares a description with a term: letters a to z as A to Z, nothing else.
-inline char SearchUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 enum class ScanPath { Portable, Sse2, Avx2 };
 
 bool ScanPathAvailable(ScanPath path);

@@ -15,7 +15,11 @@ inline constexpr char kArrowUp = '\x18';
 inline constexpr char kArrowDown = '\x19';
 
 // Frame strings for DrawBox: corners, edges and the interior fill, by position.
-inline const std::string kSingleFrame = "\xDA\xC4\xBF\xB3 \xB3\xC0\xC4\xD9";
-inline const std::string kDoubleFrame = "\xC9\xCD\xBB\xBA \xBA\xC8\xCD\xBC";
+inline const std::string kSingleFrame = {kSingleTopLeft,    kSingleHorizontal, kSingleTopRight,
+                                         kSingleVertical,   ' ',               kSingleVertical,
+                                         kSingleBottomLeft, kSingleHorizontal, kSingleBottomRight};
+inline const std::string kDoubleFrame = {kDoubleTopLeft,    kDoubleHorizontal, kDoubleTopRight,
+                                         kDoubleVertical,   ' ',               kDoubleVertical,
+                                         kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomRight};
 
 }  // namespace qf::box

@@ -1,6 +1,7 @@
 #include "screen/choice_entry.h"
 
 #include "core/console_helpers.h"
+#include "core/tones.h"
 
 namespace qf {
 
@@ -11,6 +12,21 @@ constexpr int kEchoRow = 25;
 constexpr int kEchoCol = 20;
 // Columns 20 to 80: more would wrap the echo or scroll the screen.
 constexpr std::size_t kMaxTyped = kScreenCols - kEchoCol + 1;
+
+// The token of a key that ends the choice at any point: PgDn, PgUp, F3; none for other keys.
+const char* CommandToken(const KeyString& key) {
+  if (!IsExtended(key)) return nullptr;
+  switch (KeyCode(key)) {
+    case scan::PgDn:
+      return kPageDownToken;
+    case scan::PgUp:
+      return kPageUpToken;
+    case scan::F3:
+      return kSearchToken;
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -38,20 +54,13 @@ void ReadChoice(Program& p, std::string& result) {
     ReadChoiceRest(p, result);
     return;
   }
-  switch (KeyCode(key)) {
-    case scan::PgDn:
-    case scan::Down:
-      result = kPageDownToken;
-      break;
-    case scan::PgUp:
-    case scan::Up:
-      result = kPageUpToken;
-      break;
-    case scan::F3:
-      result = kSearchToken;
-      break;
-    default:
-      break;
+  // As the first key, Down and Up page too; another special key is ignored without a sound.
+  if (const char* token = CommandToken(key)) {
+    result = token;
+  } else if (KeyCode(key) == scan::Down) {
+    result = kPageDownToken;
+  } else if (KeyCode(key) == scan::Up) {
+    result = kPageUpToken;
   }
 }
 
@@ -61,20 +70,12 @@ void ReadChoiceRest(Program& p, std::string& result) {
   for (;;) {
     const KeyString key = WaitKey(p);
     if (IsExtended(key)) {
-      switch (KeyCode(key)) {
-        case scan::PgDn:
-          result = kPageDownToken;
-          return;
-        case scan::PgUp:
-          result = kPageUpToken;
-          return;
-        case scan::F3:
-          result = kSearchToken;
-          return;
-        default:
-          p.m.Tone(2000, 0.2);
-          continue;
+      if (const char* token = CommandToken(key)) {
+        result = token;
+        return;
       }
+      Sound(p, kShortTone);
+      continue;
     }
     const char ch = key[0];
     if (ch == kEnter || ch == kEsc) {
@@ -95,7 +96,7 @@ void ReadChoiceRest(Program& p, std::string& result) {
       continue;
     }
     if (typed.size() >= kMaxTyped) {
-      p.m.Tone(2000, 0.2);
+      Sound(p, kShortTone);
       continue;
     }
     con.Locate(kEchoRow, next);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/tones.h"
 #include "screen/box_chars.h"
 #include "screen/help_window.h"
 #include "screen/windows.h"
@@ -70,7 +71,7 @@ void ShowHelpIntro(Program& p) {
   StackCharge charge(p.stack, 200);
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
-  p.m.Tone(2000, 0.2);
+  Sound(p, kShortTone);
   con.SetColour(0, 0);
   con.Clear();
   DrawBox(con, 3, 10, 20, 70, c[FrameFore], 0, box::kDoubleFrame, 0);
@@ -85,7 +86,7 @@ void ShowHelpIntro(Program& p) {
     con.Locate(line.row, line.col);
     con.Print(line.text);
   }
-  p.m.Tone(2000, 0.3);
+  Sound(p, kLongTone);
   p.m.Pause(8);
   con.SetColour(7, 0);
   ShowStatusMessage(p, "Touch enter to continue");

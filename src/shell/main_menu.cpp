@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/text.h"
+#include "core/tones.h"
 #include "screen/box_chars.h"
+#include "screen/windows.h"
 #include "shell/printer_command.h"
 
 namespace qf {
@@ -39,15 +42,7 @@ void DrawMainMenu(Program& p) {
   con.Print(" F1=HELP    F4=PRINT REPORT    F5=ORDER INFO.   F10=EXIT TO DOS");
   con.LineEnd();
 
-  con.SetColour(c[FrameFore], 0);
-  con.Locate(6, kPanelLeft);
-  con.Print(box::kDoubleTopLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = 7; row <= 19; ++row) {
-    con.Locate(row, kPanelLeft);
-    con.Print(box::kDoubleVertical + std::string(kPanelWidth, ' ') + box::kDoubleVertical);
-  }
-  con.Locate(20, kPanelLeft);
-  con.Print(box::kDoubleBottomLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, 6, kPanelLeft, 20, kPanelLeft + kPanelWidth + 1, c[FrameFore], 0, box::kDoubleFrame, 1);
 
   // One dark column is left between the frame and the panel on each side.
   con.SetColour(c[MenuFore], c[MenuBack]);
@@ -72,8 +67,7 @@ void DrawMainMenu(Program& p) {
 // The category a key chooses, lower case counting as upper case; none for any other key.
 const Category* ChosenCategory(const KeyString& key) {
   if (key.size() != 1) return nullptr;
-  char ch = key[0];
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const char ch = UpperCaseAscii(key[0]);
   for (const Category& category : kCategories) {
     if (category.key == ch) return &category;
   }
@@ -104,7 +98,7 @@ void MainMenu(Program& p) {
     }
     const Category* category = ChosenCategory(key);
     if (category == nullptr) {
-      p.m.Tone(2000, 0.3);
+      Sound(p, kLongTone);
       continue;
     }
     const std::string base = category->baseName;

@@ -4,16 +4,14 @@
 
 #include "core/console_helpers.h"
 #include "core/printer_output.h"
+#include "core/tones.h"
 
 namespace qf {
 
 namespace {
 
 constexpr int kCommandStackBytes = 150;
-constexpr int kPrinterLineWidth = 134;
 constexpr char kCondensedPrint = 15;
-constexpr double kToneHz = 2000;
-constexpr double kToneTicks = 0.3;
 
 // 80 blanks on row 25 in the normal colours.
 void ClearStatusRow(Program& p) {
@@ -67,12 +65,12 @@ void PrinterCommand(Program& p) {
     }
     const KeyString key = Prompt(p, 1, "Output will be directed to your printer. F1=Help  ESC=cancel  Enter to proceed.");
     if (KeyCode(key) == kEsc) {
-      p.m.Tone(kToneHz, kToneTicks);
+      Sound(p, kLongTone);
       con.Locate(row, col);
       return;
     }
     if (KeyCode(key) == kEnter) {
-      p.m.Tone(kToneHz, kToneTicks);
+      Sound(p, kLongTone);
       p.printerOn = true;
       StartPrinter(p);
       con.Locate(row, col);

@@ -77,23 +77,12 @@ TEST(Console, ColoursKeepTheirLowFourBitsAndClearUsesThem) {
   EXPECT_EQ(con.Col(), 1);
 }
 
-TEST(Console, NumbersZonesAndTabs) {
+TEST(Console, NumbersAndTabs) {
   Console con;
   con.Locate(2, 1);
   con.PrintNumber(7);
   con.PrintNumber(-3);
   EXPECT_EQ(RowText(con, 2).substr(0, 7), " 7 -3  ");
-  con.Locate(3, 1);
-  con.Print("abc");
-  con.NextZone();
-  EXPECT_EQ(con.Col(), 15);
-  con.Print(std::string(11, 'x'));  // column 26
-  con.NextZone();
-  EXPECT_EQ(con.Col(), 29);
-  con.Locate(4, 1);
-  con.Print(std::string(14, 'y'));
-  con.NextZone();
-  EXPECT_EQ(con.Col(), 29) << "a full zone still moves on";
   con.Locate(5, 3);
   con.TabTo(8);
   EXPECT_EQ(con.Col(), 8);

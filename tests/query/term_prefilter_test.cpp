@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "query/term_prefilter.h"
 
 namespace qf {
@@ -23,7 +24,7 @@ std::vector<ScanPath> Paths() {
 std::size_t PlainFind(const std::string& text, const std::string& term) {
   for (std::size_t at = 0; at + term.size() <= text.size(); ++at) {
     bool same = true;
-    for (std::size_t j = 0; j < term.size() && same; ++j) same = SearchUpper(text[at + j]) == term[j];
+    for (std::size_t j = 0; j < term.size() && same; ++j) same = UpperCaseAscii(text[at + j]) == term[j];
     if (same) return at;
   }
   return text.size();

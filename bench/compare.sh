@@ -92,7 +92,7 @@ pair report1 "$d1" "$q $keys/report-all --printer $report" "dd if=$work/report.r
   "rm -f $report $work/report.copy"
 report_text=$work/report.txt
 text_ok=no
-if (cd "$d1" && "$bin/quillfen" --keys "$keys/first-page" --printer "text:$report_text" >/dev/null 2>&1); then
+if "$bin/quillfen" --help | grep -q 'text:'; then
   text_ok=yes
   pair text1 "$d1" "$q $keys/report-all --printer text:$report_text" "rg --no-mmap -F -i -c -j1 PLOTTER 386.SVV" \
     "rm -f $report_text"

@@ -26,8 +26,23 @@ constexpr std::string_view kNoMatches = "No Matches on this search information. 
 
 bool IsEmptyTerm(const std::string& term) { return term.empty() || term == "\r"; }
 
+bool RowsBlank(const Console& con, int fromRow) {
+  const Cell blank{' ', con.Attr()};
+  for (int row = fromRow; row <= kListBottomRow; ++row) {
+    for (int col = kListLeftCol; col < kListLeftCol + kListWidth; ++col) {
+      if (!(con.At(row, col) == blank)) return false;
+    }
+  }
+  return true;
+}
+
 void BlankListRows(Console& con, int fromRow) {
   con.ShowCursor(false);
+  // A report blanks the rows at every paper page; mostly they are blank already.
+  if (RowsBlank(con, fromRow)) {
+    con.Locate(kListBottomRow, kListLeftCol + kListWidth);
+    return;
+  }
   const std::string blanks(kListWidth, ' ');
   for (int row = fromRow; row <= kListBottomRow; ++row) {
     con.Locate(row, kListLeftCol);

@@ -133,6 +133,7 @@ class CountingBackend : public FakeBackend {
 
 struct Outcome {
   std::vector<CellGrid> screens;  // after each call of the scan
+  std::vector<std::array<int, 3>> cursors;  // row, column, shown
   std::vector<std::string> table;
   std::string paper;
   std::uint64_t checkPoints = 0;
@@ -176,6 +177,7 @@ Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
         LoadMatchingItems(p, out.itemCount);
       }
       out.screens.push_back(m.console.Cells());
+      out.cursors.push_back({m.console.Row(), m.console.Col(), m.console.CursorVisible()});
       if (printing || out.itemCount == before) break;
     }
   } catch (const CutAtCheckPoint&) {
@@ -248,6 +250,7 @@ void ExpectSame(const Outcome& want, const Outcome& got, const std::string& what
   EXPECT_EQ(got.itemCount, want.itemCount) << what;
   EXPECT_EQ(got.paper, want.paper) << what;
   EXPECT_EQ(got.table, want.table) << what;
+  EXPECT_EQ(got.cursors, want.cursors) << what;
   ASSERT_EQ(got.screens.size(), want.screens.size()) << what;
   for (std::size_t n = 0; n < want.screens.size(); ++n) EXPECT_TRUE(got.screens[n] == want.screens[n]) << what << ", screen " << n;
 }

@@ -20,7 +20,6 @@ constexpr int kPhone1Column = 94;
 constexpr int kPhone2Column = 112;
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
-constexpr char kFormFeed = 12;
 
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
@@ -81,7 +80,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   }
 }
 
-void EndReportPage(Program& p) { PrintText(p, std::string_view(&kFormFeed, 1), false); }
+void EndReportPage(Program& p) { EndPrintedPage(p); }
 
 void EndReport(Program& p) { FinishPrintedReport(p, ReportHeaderLine(p.searchTerms)); }
 

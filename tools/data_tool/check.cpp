@@ -14,6 +14,20 @@ namespace qf::data_tool {
 
 namespace {
 
+// The first code below 32 in a field that reaches the screen and the printer; build refuses
+// them. Where from is 1, NUL is let pass: a vendor record never written holds NULs.
+std::optional<int> ControlCode(std::string_view text, int from) {
+  for (unsigned char c : text) {
+    if (c < 32 && c >= from) return c;
+  }
+  return std::nullopt;
+}
+
+std::string ControlCodeFinding(std::string_view field, int code) {
+  return "the " + std::string(field) + " holds control code " + std::to_string(code) +
+         ", which build refuses (it would reach the printer)";
+}
+
 std::string At(std::string_view file, std::string_view unit, std::int64_t n) {
   return std::string(file) + " " + std::string(unit) + " " + std::to_string(n) + ": ";
 }
@@ -73,6 +87,9 @@ struct Checker {
       } else if (tilde < line.find('|')) {
         report.findings.push_back(place + "the description holds a \"~\"");
       }
+      if (const auto code = ControlCode(item.description, 0)) {
+        report.findings.push_back(place + ControlCodeFinding("description", *code));
+      }
       if (item.description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
         report.findings.push_back(place + "description of " + std::to_string(item.description.size()) +
                            " characters, more than " + std::to_string(kDescriptionWidth));
@@ -99,10 +116,18 @@ struct Checker {
     }
   }
 
-  void CountVendors() {
+  // Counts the vendors (the records that are not blank) and reports codes build would refuse.
+  void CheckVendors() {
     for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
       const VendorRecord v = DecodeVendorRecord(vendors->Get(n));
       if ((v.name + v.phone1 + v.phone2).find_first_not_of(std::string(" \0", 2)) != std::string::npos) ++report.vendors;
+      const std::pair<std::string_view, const std::string*> fields[] = {
+          {"name", &v.name}, {"first telephone number", &v.phone1}, {"second telephone number", &v.phone2}};
+      for (const auto& [field, text] : fields) {
+        if (const auto code = ControlCode(*text, 1)) {
+          report.findings.push_back(At(kVendorFile, "record", n) + ControlCodeFinding(field, *code));
+        }
+      }
     }
   }
 
@@ -149,7 +174,7 @@ CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
   Checker checker{dir, RecordFile::Open(dir / kVendorFile, kVendorRecordLength), {}};
   for (auto category : kCategories) checker.CheckCategory(category);
   if (!checker.vendors) checker.Unreadable(kVendorFile);
-  if (checker.vendors) checker.CountVendors();
+  if (checker.vendors) checker.CheckVendors();
   checker.CheckColours();
   for (auto name : kScreenFiles) checker.CheckText(name, kScreenLines, kScreenWidth, "a screen");
   for (auto name : kHelpFiles) checker.CheckText(name, kHelpLines, kHelpWidth, "the help window");

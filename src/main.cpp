@@ -102,9 +102,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                      "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
           ->type_name("FILE");
   app.add_option("--printer", options.printer,
-                 "Where the printer leads: lp or lp:QUEUE (a print queue, as text), lp-raw or lp-raw:QUEUE (the\n"
-                 "printer's own bytes), text:PATH (UTF-8 text), pdf:PATH (a PDF of each report), or a file path\n"
-                 "(the printer's bytes appended; default LPT1.PRN)")
+                 "Where the printer leads: a file path (the printer's bytes appended;\n"
+                 "default LPT1.PRN), text:PATH (UTF-8 text), pdf:PATH (a PDF of each\n"
+                 "report), lp or lp:QUEUE (a print queue, as text), lp-raw or\n"
+                 "lp-raw:QUEUE (a print queue, the printer's own bytes)")
       ->type_name("DEST");
   app.add_flag("--mono", options.mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
   app.footer(

@@ -7,6 +7,8 @@
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
 #include "program_reading.h"
 #include "screen/colour_file.h"
 
@@ -43,8 +45,25 @@ struct Checker {
   std::optional<RecordFile> vendors;
 
   CheckReport report;
+  std::set<std::string, std::less<>> ambiguous;
 
-  void Unreadable(std::string_view name) { report.findings.push_back(ReadProblem(dir / name, name)); }
+  // The file the program opens for name: the exact name, else one in another case. Names that
+  // differ only in case, none of them exact, are a defect of their own.
+  std::filesystem::path Locate(std::string_view name) {
+    try {
+      return FindFileName(dir.string(), std::string(name));
+    } catch (const ProgramError& error) {
+      report.findings.push_back(error.file() + ": names that differ only in case, none exactly " + std::string(name));
+      ambiguous.emplace(name);
+      return dir / name;
+    }
+  }
+
+  void Unreadable(std::string_view name) {
+    if (!ambiguous.contains(name)) {
+      report.findings.push_back(ReadProblem(FindFileName(dir.string(), std::string(name)), name));
+    }
+  }
 
   void CheckRecord(const std::string& priceFile, RecordFile& prices, std::int64_t n, std::int64_t line) {
     const PriceRecord record = DecodePriceRecord(prices.Get(n));
@@ -65,9 +84,9 @@ struct Checker {
   void CheckCategory(std::string_view category) {
     const std::string listFile = ListFile(category);
     const std::string priceFile = PriceFile(category);
-    const auto lines = ReadProgramLines(dir / listFile);
+    const auto lines = ReadProgramLines(Locate(listFile));
     if (!lines) Unreadable(listFile);
-    auto prices = RecordFile::Open(dir / priceFile, kPriceRecordLength);
+    auto prices = RecordFile::Open(Locate(priceFile), kPriceRecordLength);
     if (!prices) Unreadable(priceFile);
     if (!lines) return;
     report.items += static_cast<int>(lines->size());
@@ -132,7 +151,7 @@ struct Checker {
   }
 
   void CheckColours() {
-    const auto lines = ReadProgramLines(dir / kColourFile);
+    const auto lines = ReadProgramLines(Locate(kColourFile));
     if (!lines) return Unreadable(kColourFile);
     if (lines->size() < static_cast<std::size_t>(kColourFileLines)) {
       report.findings.push_back(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
@@ -148,7 +167,7 @@ struct Checker {
   }
 
   void CheckText(std::string_view name, std::size_t maxLines, std::size_t maxWidth, std::string_view shownIn) {
-    const auto lines = ReadProgramLines(dir / name);
+    const auto lines = ReadProgramLines(Locate(name));
     if (!lines) return Unreadable(name);
     if (lines->size() > maxLines) {
       report.findings.push_back(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
@@ -171,7 +190,8 @@ struct Checker {
 }  // namespace
 
 CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
-  Checker checker{dir, RecordFile::Open(dir / kVendorFile, kVendorRecordLength), {}};
+  Checker checker{dir, {}, {}, {}};
+  checker.vendors = RecordFile::Open(checker.Locate(kVendorFile), kVendorRecordLength);
   for (auto category : kCategories) checker.CheckCategory(category);
   if (!checker.vendors) checker.Unreadable(kVendorFile);
   if (checker.vendors) checker.CheckVendors();

@@ -127,6 +127,8 @@ termios PtyTerminal::Modes() const {
   return modes;
 }
 
+void PtyTerminal::SetModes(const termios& modes) { tcsetattr(master_, TCSANOW, &modes); }
+
 int PtyTerminal::ForegroundGroup() const { return tcgetpgrp(master_); }
 
 void PtyTerminal::Resize(int rows, int cols) {
@@ -136,6 +138,8 @@ void PtyTerminal::Resize(int rows, int cols) {
   vterm_set_size(vterm_, rows, cols);
   ioctl(master_, TIOCSWINSZ, &size);
 }
+
+void PtyTerminal::Scribble(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
 
 void PtyTerminal::Signal(int signal) { kill(pid_, signal); }
 

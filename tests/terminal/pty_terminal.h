@@ -42,6 +42,8 @@ class PtyTerminal {
   // terminal with extended mouse reports does.
   void Mouse(int button, int row, int col);
   void Resize(int rows, int cols);
+  // Writes over the screen as another program on the same terminal would.
+  void Scribble(std::string_view bytes);
   void Signal(int signal);
   // Closes the terminal's side of the pty, as a terminal window that is closed does.
   void Hangup();
@@ -62,6 +64,8 @@ class PtyTerminal {
   // The terminal's modes when the program started, and now.
   const termios& StartModes() const { return startModes_; }
   termios Modes() const;
+  // Sets the terminal's modes, as a shell does when it takes the terminal back.
+  void SetModes(const termios& modes);
   // The process group the terminal sends its signals to (the foreground job).
   int ForegroundGroup() const;
   // Whether mouse reports are asked for.

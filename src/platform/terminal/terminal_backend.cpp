@@ -368,8 +368,9 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
       case DecodedKey::Kind::Key:
         if (!tooSmall_) Deliver(machine, decoded.key);
         break;
+      // Reports that were not asked for change nothing.
       case DecodedKey::Kind::Mouse:
-        if (!tooSmall_) OnMouse(machine, decoded.mouse);
+        if (!tooSmall_ && mouse_) OnMouse(machine, decoded.mouse);
         break;
       case DecodedKey::Kind::None: break;
     }

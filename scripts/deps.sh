@@ -7,7 +7,8 @@ QUILLFEN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libcli11-dev libcsv-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux cups cups-client
+  libvterm-dev tmux cups cups-client cups-filters
+  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core poppler-utils
 )
 
 quillfen_missing_packages() {

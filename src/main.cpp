@@ -70,6 +70,8 @@ int Run(qf::Backend& backend, const std::string& printer) {
   machine.files.CloseAll();
   machine.printer.Close();
   backend.Shutdown(machine);
+  // Why the printer was not ready, for a user who gave up at the message.
+  for (const std::string& reason : machine.printer.Failures()) std::cerr << "quillfen: printer " << reason << '\n';
   if (!failure.empty()) std::cerr << "quillfen: " << failure << '\n';
   return status;
 }
@@ -100,7 +102,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                      "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
           ->type_name("FILE");
   app.add_option("--printer", options.printer,
-                 "Where the printer leads: lp (default queue), lp:QUEUE, or a file path (default LPT1.PRN)")
+                 "Where the printer leads: lp or lp:QUEUE (a print queue, as text), lp-raw or lp-raw:QUEUE (the\n"
+                 "printer's own bytes), text:PATH (UTF-8 text), pdf:PATH (a PDF of each report), or a file path\n"
+                 "(the printer's bytes appended; default LPT1.PRN)")
       ->type_name("DEST");
   app.add_flag("--mono", options.mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
   app.footer(
@@ -120,7 +124,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   options.headless = keysOption->count() > 0;
   options.snapshotsWanted = screenOutOption->count() > 0;
   if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
-  if (options.printer.empty()) return Fail(kUsageError, "--printer needs a destination");
+  if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
+    return Fail(kUsageError, problem);
+  }
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

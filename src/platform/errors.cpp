@@ -14,6 +14,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::InputPastEnd: return "input past end";
     case ErrorCode::BadRecordNumber: return "bad record number";
     case ErrorCode::PermissionDenied: return "permission denied";
+    case ErrorCode::NotRegularFile: return "not a regular file";
   }
   return "error";
 }

@@ -17,6 +17,8 @@ enum class ErrorCode {
   InputPastEnd = 62,
   BadRecordNumber = 63,
   PermissionDenied = 70,
+  // The old runtime's "path/file access error": a name that leads to a device, a FIFO or a folder.
+  NotRegularFile = 75,
 };
 
 // "file not found", "input past end", ...

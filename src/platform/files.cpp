@@ -55,6 +55,26 @@ namespace {
 ErrorCode OpenError(int err) {
   return (err == EACCES || err == EPERM) ? ErrorCode::PermissionDenied : ErrorCode::FileNotFound;
 }
+
+// Opens a data file for reading, or gives -1 with errno set. Without blocking, so that a FIFO
+// or a device under a data file's name cannot stop the program in open(); only a regular file
+// is taken (a link to /dev/zero would be one endless line).
+int OpenDataFile(const std::string& name, int extraFlags = 0) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw ProgramError(OpenError(err), name);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw ProgramError(ErrorCode::NotRegularFile, name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 }  // namespace
 
 Files::Files() = default;
@@ -69,13 +89,8 @@ Files::Channel& Files::Open(int channel, const char* operation) {
 
 void Files::OpenInput(int channel, const std::string& name) {
   Close(channel);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenDataFile(name);
   if (fd < 0) throw ProgramError(OpenError(errno), name);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw ProgramError(ErrorCode::FileNotFound, name);
-  }
   auto ch = std::make_unique<Channel>();
   ch->name = name;
   ch->fd = fd;
@@ -120,9 +135,9 @@ void Files::Rewind(int channel) {
 
 void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
   Close(channel);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenDataFile(name);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = OpenDataFile(name, O_CREAT | O_EXCL);
     // A directory that cannot take the new file: the file reads as empty.
   } else if (fd < 0) {
     throw ProgramError(OpenError(errno), name);

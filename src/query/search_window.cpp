@@ -5,6 +5,7 @@
 #include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -21,16 +22,7 @@ constexpr std::string_view kKeyLine =
 void DrawWindow(Program& p) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
-  const int inner = kRight - kLeft - 1;
-  con.SetColour(c[SearchFrameFore], 0);
-  con.Locate(kTop, kLeft);
-  con.Print(box::kDoubleTopLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = kTop + 1; row < kBottom; ++row) {
-    con.Locate(row, kLeft);
-    con.Print(box::kDoubleVertical + std::string(inner, ' ') + box::kDoubleVertical);
-  }
-  con.Locate(kBottom, kLeft);
-  con.Print(box::kDoubleBottomLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, kTop, kLeft, kBottom, kRight, c[SearchFrameFore], 0, box::kDoubleFrame, 1);
 
   con.SetColour(c[SearchFore], c[SearchBack]);
   for (int row = kTop + 1; row < kBottom; ++row) {
@@ -65,8 +57,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   con.Print(std::string(kScreenCols, ' '));
   con.Locate(1, 1);
   con.Print(kKeyLine);
-  std::string saved;
-  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  SavedScreen saved(p, kTop, kLeft, kBottom, kRight, SavedScreen::kCellsOnly);
   DrawWindow(p);
 
   int field = 0;
@@ -80,7 +71,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     }
     if (key == std::string(1, kEsc)) {
       quitFlag = "yes";
-      RestoreScreenRect(con, kTop, kLeft, saved);
+      saved.Restore();
       p.helpContext = kHelpPriceList;
       return;
     }

@@ -6,6 +6,7 @@
 #include "core/console_helpers.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -115,12 +116,8 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   Console& con = p.m.console;
   HelpWindow w{p, topRow, leftCol, bottomRow, rightCol};
   con.ShowCursor(false);
-  const int savedContext = p.helpContext;
+  SavedScreen saved(p, topRow, leftCol, bottomRow, rightCol, SavedScreen::kCursorPlace | SavedScreen::kHelpContext);
   p.helpContext = kHelpWindowOpen;
-  const int row = con.Row();
-  const int col = con.Col();
-  std::string saved;
-  SaveScreenRect(con, topRow, leftCol, bottomRow, rightCol, saved);
 
   const ColourScheme& c = p.colours;
   DrawBox(con, topRow, leftCol, bottomRow, rightCol, c[MenuFore], c[MenuBack], box::kDoubleFrame, 1);
@@ -154,9 +151,7 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   }
 
   files.Close(kHelpChannel);
-  RestoreScreenRect(con, topRow, leftCol, saved);
-  con.Locate(row, col);
-  p.helpContext = savedContext;
+  saved.Restore();
 }
 
 }  // namespace qf

@@ -29,8 +29,8 @@ std::string Lines(int count, const std::string& line) {
 TEST(CheckTest, BuiltDataHasNoDefects) {
   ScratchFolder dir;
   WriteBuilt(dir.path(), test::MinimalSource());
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
-  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR).findings, std::vector<std::string>{});
 }
 
 TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
@@ -82,7 +82,7 @@ TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
       "ZQPage1 line 3: 70 characters, wider than the 69 the help window shows",
       "ZQPrint: missing",
   };
-  EXPECT_EQ(CheckDataDirectory(dir.path()), expected);
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, expected);
 }
 
 TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
@@ -91,7 +91,7 @@ TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
   WriteBuilt(dir.path(), test::MinimalSource());
   test::WriteFiles(dir.path(), {{"XT.SVV", "Plain machine|1~2\n\x1Ano bar after the end\r\n"},
                                 {"ZQMenu", Lines(400, "help") + "\x1A" + Lines(5, "never read")}});
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
 }
 
 }  // namespace

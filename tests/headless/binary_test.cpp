@@ -1,10 +1,12 @@
 // The built quillfen in headless mode, as a user's automation runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -19,8 +21,9 @@ class BinaryRun : public ::testing::Test {
 
   // Runs quillfen in the directory with arguments; its output goes to out and err.
   int Quillfen(const std::string& arguments) {
+    // The time limit turns a run that hangs into a failure.
     const std::string command =
-        "cd '" + folder_.path().string() + "' && '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
+        "cd '" + folder_.path().string() + "' && timeout 20 '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -74,6 +77,37 @@ TEST_F(BinaryRun, SnapshotsThatCannotBeWrittenFailTheRun) {
   Write("keys", "<DUMP>");
   EXPECT_EQ(Quillfen("--keys keys --screen-out /dev/full"), 1);
   EXPECT_NE(Read("err").find("cannot write snapshots to: /dev/full"), std::string::npos) << Read("err");
+}
+
+// Whatever stands under a data file's name that is not a regular file (a FIFO that would block
+// open() for good, a link to an endless device, a folder) ends the run with a message naming it.
+TEST_F(BinaryRun, DataFileThatIsNotARegularFileIsAFatalError) {
+  namespace fs = std::filesystem;
+  enum class Kind { Fifo, ZeroDevice, Folder };
+  struct Case {
+    const char* file;
+    Kind kind;
+    const char* keys;  // reach the screen that opens the file
+  };
+  for (const Case& c : {Case{"zqcolors", Kind::Fifo, ""}, Case{"HelloPUB", Kind::Fifo, ""},
+                        Case{"VENDORS.RE2", Kind::Fifo, "<ENTER><ENTER>"}, Case{"ZQMenu", Kind::Fifo, "<ENTER><ENTER><F1>"},
+                        Case{"ZQOrdPUB", Kind::Fifo, "<ENTER><ENTER><F5>"}, Case{"386.RND", Kind::Fifo, "<ENTER><ENTER>c"},
+                        Case{"386.RND", Kind::ZeroDevice, "<ENTER><ENTER>c"}, Case{"386.SVV", Kind::Fifo, "<ENTER><ENTER>c"},
+                        Case{"386.SVV", Kind::ZeroDevice, "<ENTER><ENTER>c"}, Case{"386.SVV", Kind::Folder, "<ENTER><ENTER>c"}}) {
+    SCOPED_TRACE(std::string(c.file) + " as kind " + std::to_string(static_cast<int>(c.kind)));
+    for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
+    fs::copy(QUILLFEN_SAMPLE_DIR, folder_.path(), fs::copy_options::recursive);
+    const fs::path target = folder_ / c.file;
+    fs::remove(target);
+    switch (c.kind) {
+      case Kind::Fifo: ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); break;
+      case Kind::ZeroDevice: fs::create_symlink("/dev/zero", target); break;
+      case Kind::Folder: fs::create_directory(target); break;
+    }
+    Write("keys", c.keys);
+    EXPECT_EQ(Quillfen("--keys keys"), 1);
+    EXPECT_EQ(Read("err"), std::string("quillfen: not a regular file: ") + c.file + "\n");
+  }
 }
 
 }  // namespace

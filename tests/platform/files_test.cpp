@@ -95,6 +95,28 @@ TEST_F(FilesTest, RecordFileThatCannotBeCreatedReadsEmpty) {
   EXPECT_EQ(files.GetRecord(3, 1), std::string(8, '\0'));
 }
 
+TEST_F(FilesTest, OnlyRegularFilesAreTakenAndLinksToThemAreFollowed) {
+  const auto fifo = (dir_ / "386.SVV").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/null", dir_ / "386.RND");
+  Files files;
+  for (const auto& open : {+[](Files& f, const std::string& n) { f.OpenInput(1, n); },
+                           +[](Files& f, const std::string& n) { f.OpenRandom(3, n, 8); }}) {
+    for (const std::string& name : {fifo, (dir_ / "386.RND").string(), dir_.string()}) {
+      try {
+        open(files, name);
+        ADD_FAILURE() << name << " was taken";
+      } catch (const ProgramError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::NotRegularFile);
+        EXPECT_EQ(std::string(e.what()), "not a regular file: " + name);
+      }
+    }
+  }
+  std::filesystem::create_symlink(Write("real", "line\n"), dir_ / "link");
+  files.OpenInput(1, (dir_ / "link").string());
+  EXPECT_EQ(files.LineInput(1), "line");
+}
+
 TEST_F(FilesTest, ClosedChannelsAndReopening) {
   Files files;
   files.OpenInput(1, Write("a", "a\n"));

@@ -47,6 +47,23 @@ bool CanConnect(const std::string& path) {
   return ok;
 }
 
+std::map<std::string, std::string> JobAttributes(int id) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  std::map<std::string, std::string> found;
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr; a = ippNextAttribute(response)) {
+    if (ippGetName(a) == nullptr) continue;
+    char value[1024];
+    ippAttributeString(a, value, sizeof value);
+    found[ippGetName(a)] = value;
+  }
+  ippDelete(response);
+  return found;
+}
+
 }  // namespace
 
 Listener::Listener() {
@@ -201,7 +218,9 @@ std::vector<QueueJob> PrintServer::Jobs(const std::string& name) {
   cups_job_t* jobs = nullptr;
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ALL);
   std::vector<QueueJob> found;
-  for (int i = 0; i < count; ++i) found.push_back({jobs[i].title ? jobs[i].title : "", static_cast<int>(jobs[i].state)});
+  for (int i = 0; i < count; ++i) {
+    found.push_back({jobs[i].title ? jobs[i].title : "", static_cast<int>(jobs[i].state), JobAttributes(jobs[i].id)});
+  }
   cupsFreeJobs(count, jobs);
   return found;
 }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class Listener {
 struct QueueJob {
   std::string title;
   int state;  // IPP job state
+  // The job's attributes as the server keeps them, each value in IPP's text form.
+  std::map<std::string, std::string> attributes;
 };
 
 class PrintServer {

@@ -12,6 +12,7 @@
 
 #include "core/jumps.h"
 #include "core/program_state.h"
+#include "platform/ending_signal.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
@@ -67,6 +68,11 @@ int Run(qf::Backend& backend, const std::string& printer) {
     status = 1;
     failure = std::string("internal error: ") + error.what();
   }
+  // A call that an ending signal cut short may have failed on its way out: the signal ended it.
+  if (const int signal = qf::PendingEndingSignal()) {
+    status = 128 + signal;
+    failure.clear();
+  }
   machine.files.CloseAll();
   machine.printer.Close();
   backend.Shutdown(machine);
@@ -82,6 +88,7 @@ struct Options {
   std::string screenOut;
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
+  bool noMouse = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
@@ -107,7 +114,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                  "(the printer's bytes appended; default LPT1.PRN)")
       ->type_name("DEST");
   app.add_flag("--mono", options.mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
+  app.add_flag("--no-mouse", options.noMouse,
+               "Do not ask the terminal for mouse reports (its own selection then works); otherwise a click on a\n"
+               "function key's label acts as the key and the wheel scrolls the help window");
   app.footer(
+      "In the terminal, Ctrl-C ends the program, Ctrl-Z suspends it (fg brings it back) and Ctrl-L draws\n"
+      "the screen again.\n"
       "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a usage error,\n"
       "128+n when signal n ended the run. See the README for the key-script format.");
   try {
@@ -143,7 +155,7 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
     } catch (const qf::TerminalStartError& error) {
       return Fail(kUsageError, error.what());
     }

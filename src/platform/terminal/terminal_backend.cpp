@@ -278,6 +278,8 @@ void TerminalBackend::LeaveProgramMode() {
   shapeShown_ = 0;
   if (mouse_) SendNow(kMouseOff);
   endwin();
+  // Once more on the normal screen: some terminals keep the cursor's visibility with each screen.
+  if (const char* normal = Capability("cnorm")) SendNow(normal);
 }
 
 // After a stop: the program's modes, the alternate screen and the cursor as they were (the
@@ -322,9 +324,9 @@ void TerminalBackend::UpdateRestoreBytes() {
   std::string bytes = Unpadded(Capability("sgr0"));
   if (shapeShown_ != 0 && setShape_ != nullptr) bytes += Unpadded(tiparm(setShape_, kDefaultShape));
   if (mouse_) bytes += kMouseOff;
-  bytes += Unpadded(Capability("cnorm"));
   bytes += Unpadded(Capability("rmkx"));
   bytes += Unpadded(Capability("rmcup"));
+  bytes += Unpadded(Capability("cnorm"));
   if (sizeObeyed_) bytes += SizeRequest(startRows_, startCols_);
   signal_watch::SetRestoreBytes(bytes);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/file_names.h"
 
 namespace qf {
 
@@ -58,9 +59,10 @@ ErrorCode OpenError(int err) {
 
 // Opens a data file for reading, or gives -1 with errno set. Without blocking, so that a FIFO
 // or a device under a data file's name cannot stop the program in open(); only a regular file
-// is taken (a link to /dev/zero would be one endless line).
-int OpenDataFile(const std::string& name, int extraFlags = 0) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0644);
+// is taken (a link to /dev/zero would be one endless line). Errors name the file as the program
+// names it.
+int OpenDataFile(const std::string& path, const std::string& name, int extraFlags = 0) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0644);
   if (fd < 0) return fd;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -89,7 +91,7 @@ Files::Channel& Files::Open(int channel, const char* operation) {
 
 void Files::OpenInput(int channel, const std::string& name) {
   Close(channel);
-  const int fd = OpenDataFile(name);
+  const int fd = OpenDataFile(FindFileName(folder_, name), name);
   if (fd < 0) throw ProgramError(OpenError(errno), name);
   auto ch = std::make_unique<Channel>();
   ch->name = name;
@@ -135,9 +137,10 @@ void Files::Rewind(int channel) {
 
 void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
   Close(channel);
-  int fd = OpenDataFile(name);
+  const std::string path = FindFileName(folder_, name);
+  int fd = OpenDataFile(path, name);
   if (fd < 0 && errno == ENOENT) {
-    fd = OpenDataFile(name, O_CREAT | O_EXCL);
+    fd = OpenDataFile(path, name, O_CREAT | O_EXCL);
     // A directory that cannot take the new file: the file reads as empty.
   } else if (fd < 0) {
     throw ProgramError(OpenError(errno), name);

@@ -21,6 +21,11 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
+  // The folder the names of files are taken in ("" is the current directory). A name matches
+  // exactly first, then in any case (FindFileName).
+  void SetFolder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& Folder() const { return folder_; }
+
   // Opens a text file for reading; a missing or unreadable file is a ProgramError.
   void OpenInput(int channel, const std::string& name);
   // The next line without its line end (CR LF or LF). A Ctrl-Z ends the file. Reading past the
@@ -48,6 +53,7 @@ class Files {
   struct Channel;
   Channel& Open(int channel, const char* operation);
   std::array<std::unique_ptr<Channel>, kChannels> channels_;
+  std::string folder_;
 };
 
 }  // namespace qf

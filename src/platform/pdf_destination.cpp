@@ -117,6 +117,12 @@ class PdfDestination : public PrinterDestination {
       return false;
     }
     const std::filesystem::path target(path_);
+    // A folder could never be replaced by the finished file: say so now, not at the end.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(target, ignored)) {
+      reason_ = std::strerror(EISDIR);
+      return false;
+    }
     std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {

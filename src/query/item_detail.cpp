@@ -97,6 +97,44 @@ void DrawFrame(Program& p) {
   WriteAt(con, 7, 8, std::string(66, box::kSingleHorizontal));
 }
 
+// Row 6: the description centred; row 8: the dealers' note when the description has a "*".
+void ShowHeading(Program& p, const std::string& description) {
+  Console& con = p.m.console;
+  const auto pad = static_cast<std::size_t>(RoundHalfEven((62.0 - static_cast<double>(description.size())) / 2.0));
+  WriteAt(con, 6, 10, std::string(62, ' '));
+  WriteAt(con, 6, 10, std::string(pad, ' ') + description + std::string(pad, ' '));
+  con.SetColour(p.colours[InfoFore], p.colours[InfoBack]);
+  if (description.find('*') != std::string::npos) WriteAt(con, 8, 21, kDealersNote);
+}
+
+// The first page of prices, then PgDn and PgUp turn the pages while there are several; any
+// other key ends the window.
+void PageThroughPrices(Program& p, const std::vector<PriceLine>& lines, std::string_view vendorList) {
+  Console& con = p.m.console;
+  const ColourScheme& c = p.colours;
+  ShowPricePage(p, lines, vendorList, 0);
+  const std::size_t pages = (lines.size() + kPricesPerPage - 1) / kPricesPerPage;
+  std::size_t page = 0;
+  if (pages <= 1) {
+    WriteAt(con, 24, 26, kContinue);
+  } else {
+    ShowPageHint(p, page, pages);
+  }
+  for (;;) {
+    con.SetColour(c[NormalFore], c[NormalBack]);
+    const KeyString key = WaitKey(p);
+    if (pages <= 1 || !IsExtended(key) || (KeyCode(key) != scan::PgDn && KeyCode(key) != scan::PgUp)) return;
+    const bool forward = KeyCode(key) == scan::PgDn;
+    if ((forward && page + 1 >= pages) || (!forward && page == 0)) {
+      Sound(p, kShortTone);
+      continue;
+    }
+    page = forward ? page + 1 : page - 1;
+    ShowPricePage(p, lines, vendorList, page * kPricesPerPage);
+    ShowPageHint(p, page, pages);
+  }
+}
+
 }  // namespace
 
 void ShowItemDetail(Program& p, double itemNumber) {
@@ -110,42 +148,14 @@ void ShowItemDetail(Program& p, double itemNumber) {
   con.SetColour(c[NormalFore], c[NormalBack]);
   std::string item = ItemTableEntry(p, RoundHalfEven(itemNumber));
   UnpackItemDetail(p, item);
-
   const UnpackedParts parts = SplitUnpackedItem(item);
-  const std::string description(parts.description);
-  const auto pad = static_cast<std::size_t>(RoundHalfEven((62.0 - static_cast<double>(description.size())) / 2.0));
-  WriteAt(con, 6, 10, std::string(62, ' '));
-  WriteAt(con, 6, 10, std::string(pad, ' ') + description + std::string(pad, ' '));
-
-  con.SetColour(c[InfoFore], c[InfoBack]);
-  if (description.find('*') != std::string::npos) WriteAt(con, 8, 21, kDealersNote);
+  ShowHeading(p, std::string(parts.description));
 
   WriteAt(con, 10, 17, kColumnHeader);
   // An item of no more than its description has no price line.
   const bool priced = item.size() > static_cast<std::size_t>(kDescriptionWidth);
   const std::vector<PriceLine> lines = priced ? SplitEntries(parts.prices, parts.vendors) : std::vector<PriceLine>{};
-  ShowPricePage(p, lines, parts.vendors, 0);
-
-  const std::size_t pages = (lines.size() + kPricesPerPage - 1) / kPricesPerPage;
-  std::size_t page = 0;
-  if (pages <= 1) {
-    WriteAt(con, 24, 26, kContinue);
-  } else {
-    ShowPageHint(p, page, pages);
-  }
-  for (;;) {
-    con.SetColour(c[NormalFore], c[NormalBack]);
-    const KeyString key = WaitKey(p);
-    if (pages <= 1 || !IsExtended(key) || (KeyCode(key) != scan::PgDn && KeyCode(key) != scan::PgUp)) break;
-    const bool forward = KeyCode(key) == scan::PgDn;
-    if ((forward && page + 1 >= pages) || (!forward && page == 0)) {
-      Sound(p, kShortTone);
-      continue;
-    }
-    page = forward ? page + 1 : page - 1;
-    ShowPricePage(p, lines, parts.vendors, page * kPricesPerPage);
-    ShowPageHint(p, page, pages);
-  }
+  PageThroughPrices(p, lines, parts.vendors);
   saved.Restore();
   con.SetColour(c[NormalFore], c[NormalBack]);
 }

@@ -11,6 +11,8 @@ using test::Quoted;
 using test::RunTool;
 using test::ScratchFolder;
 
+constexpr std::size_t kFirstNameByte = 4;  // of a vendor record, after the bytes never read
+
 std::size_t EntryCount(const std::filesystem::path& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
@@ -121,6 +123,22 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
     EXPECT_EQ(run.out, "ZQMenu line 1: a NUL character is exported as the blank the program shows\n"
                        "ZQMenu: build of the exported source gives other bytes\n");
     EXPECT_EQ(test::ReadWholeFile(built.scratch / "out" / "ZQMenu"), "A B\n");
+  }
+  {
+    // Control codes, which build refuses in fields that reach the printer.
+    Built built;
+    std::filesystem::create_directories(built.scratch / "tmp");
+    std::string vendors = test::ReadWholeFile(built.data() / "VENDORS.RE2");
+    vendors[kFirstNameByte] = '\a';
+    test::WriteFiles(built.data(), {{"XT.SVV", "Plain\x01machine|1~2\r\n"}, {"VENDORS.RE2", vendors}});
+    const auto check = built.Check();
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out,
+              "XT.SVV line 1: the description holds control code 1, which build refuses (it would reach the printer)\n"
+              "VENDORS.RE2 record 1: the name holds control code 7, which build refuses (it would reach the printer)\n");
+    const auto run = built.Export("out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("the exported source does not build"), std::string::npos) << run.out;
   }
 }
 

@@ -74,6 +74,7 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
       {missing, missing + ": No such file or directory"},
       {"text:" + missing, "text:" + missing + ": No such file or directory"},
       {"pdf:" + missing, "pdf:" + missing + ": No such file or directory"},
+      {"pdf:" + dir_.string(), "pdf:" + dir_.string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);

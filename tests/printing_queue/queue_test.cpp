@@ -3,6 +3,7 @@
 // not there behave as a printer that is not ready, and what is dropped never prints.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -59,10 +60,14 @@ bool HasNotReady(const Snapshot& s) { return Text(s, 25).find(kNotReady) != std:
 class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // lpadmin refuses a user who is not root, even on a print server of the user's own.
+    if (::geteuid() != 0 && !server_.Ok()) GTEST_SKIP() << "not root: cupsd would not start for this user";
     ASSERT_TRUE(server_.Ok()) << "cupsd did not start in " << server_.Folder();
     cupsSetServer(server_.Socket().c_str());
     ASSERT_GT(listener_.Port(), 0);
-    ASSERT_TRUE(server_.AddRawQueue(kQueue, listener_.Port()));
+    const bool added = server_.AddRawQueue(kQueue, listener_.Port());
+    if (::geteuid() != 0 && !added) GTEST_SKIP() << "not root: lpadmin refused to add a queue";
+    ASSERT_TRUE(added);
     ASSERT_TRUE(server_.SetDefault(kQueue));
   }
 
@@ -212,6 +217,7 @@ class QueueRetryTest : public QueueTest {
  protected:
   void SetUp() override {
     QueueTest::SetUp();
+    if (IsSkipped()) return;
     machine_ = std::make_unique<Machine>(backend_, "lp-raw");
     program_ = std::make_unique<Program>(*machine_);
     program_->m.keyboard.Arm(2, [] { throw JumpToClosingStep{}; });

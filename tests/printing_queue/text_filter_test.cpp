@@ -30,6 +30,8 @@ TEST(TextFilter, TheJobOptionsFit134ColumnsOnLetterAndA4) {
   for (const auto& [option, value] : kTextJobOptions) options += std::string(option) + "=" + value + " ";
   for (const auto& [paper, size] : {std::pair{"A4", "595 x 842 pts (A4)"}, std::pair{"Letter", "612 x 792 pts (letter)"}}) {
     SCOPED_TRACE(paper);
+    // ASCII only, so that pdftotext can read the text back: with CHARSET=utf-8, as the print
+    // server runs it, the filter embeds a font that pdftotext cannot map back to characters.
     const std::string command = "cd '" + folder.path().string() + "' && PPD=" + kPdfPrinterPpd + " " + kTextFilter +
                                 " 1 user title 1 '" + options + "PageSize=" + paper + "' job.txt >job.pdf 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -125,6 +125,7 @@ TEST_F(PdfReportTest, EveryLineIsThereInOrderWithAPdfPageForEveryPaperPage) {
     EXPECT_EQ(pdf.pages, c.pdfPages);
     EXPECT_EQ(pdf.title, c.report.pages[0][0]);
     EXPECT_EQ(pdf.creator, "Quillfen");
+    EXPECT_FALSE(pdf.created.empty());
     EXPECT_EQ(pdf.pageSize, "595.276 x 841.89 pts (A4)");
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 1) << "no temporary file is left";

@@ -54,6 +54,7 @@ PdfContents ReadPdf(const std::string& path) {
   pdf.pages = std::atoi(Field(info, "Pages").c_str());
   pdf.title = Field(info, "Title");
   pdf.creator = Field(info, "Creator");
+  pdf.created = Field(info, "CreationDate");
   pdf.pageSize = Field(info, "Page size");
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {

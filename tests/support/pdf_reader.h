@@ -10,6 +10,7 @@ struct PdfContents {
   int pages = 0;
   std::string title;
   std::string creator;
+  std::string created;                  // the creation date as pdfinfo shows it
   std::string pageSize;                 // as pdfinfo gives it: "612 x 792 pts (letter)"
   std::vector<std::string> lines;       // the text laid out as on the page, runs of blanks as one, trimmed
 };

@@ -7,12 +7,28 @@
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
 #include "program_reading.h"
 #include "screen/colour_file.h"
 
 namespace qf::data_tool {
 
 namespace {
+
+// The first code below 32 in a field that reaches the screen and the printer; build refuses
+// them. Where from is 1, NUL is let pass: a vendor record never written holds NULs.
+std::optional<int> ControlCode(std::string_view text, int from) {
+  for (unsigned char c : text) {
+    if (c < 32 && c >= from) return c;
+  }
+  return std::nullopt;
+}
+
+std::string ControlCodeFinding(std::string_view field, int code) {
+  return "the " + std::string(field) + " holds control code " + std::to_string(code) +
+         ", which build refuses (it would reach the printer)";
+}
 
 std::string At(std::string_view file, std::string_view unit, std::int64_t n) {
   return std::string(file) + " " + std::string(unit) + " " + std::to_string(n) + ": ";
@@ -29,8 +45,25 @@ struct Checker {
   std::optional<RecordFile> vendors;
 
   CheckReport report;
+  std::set<std::string, std::less<>> ambiguous;
 
-  void Unreadable(std::string_view name) { report.findings.push_back(ReadProblem(dir / name, name)); }
+  // The file the program opens for name: the exact name, else one in another case. Names that
+  // differ only in case, none of them exact, are a defect of their own.
+  std::filesystem::path Locate(std::string_view name) {
+    try {
+      return FindFileName(dir.string(), std::string(name));
+    } catch (const ProgramError& error) {
+      report.findings.push_back(error.file() + ": names that differ only in case, none exactly " + std::string(name));
+      ambiguous.emplace(name);
+      return dir / name;
+    }
+  }
+
+  void Unreadable(std::string_view name) {
+    if (!ambiguous.contains(name)) {
+      report.findings.push_back(ReadProblem(FindFileName(dir.string(), std::string(name)), name));
+    }
+  }
 
   void CheckRecord(const std::string& priceFile, RecordFile& prices, std::int64_t n, std::int64_t line) {
     const PriceRecord record = DecodePriceRecord(prices.Get(n));
@@ -51,9 +84,9 @@ struct Checker {
   void CheckCategory(std::string_view category) {
     const std::string listFile = ListFile(category);
     const std::string priceFile = PriceFile(category);
-    const auto lines = ReadProgramLines(dir / listFile);
+    const auto lines = ReadProgramLines(Locate(listFile));
     if (!lines) Unreadable(listFile);
-    auto prices = RecordFile::Open(dir / priceFile, kPriceRecordLength);
+    auto prices = RecordFile::Open(Locate(priceFile), kPriceRecordLength);
     if (!prices) Unreadable(priceFile);
     if (!lines) return;
     report.items += static_cast<int>(lines->size());
@@ -72,6 +105,9 @@ struct Checker {
         report.findings.push_back(place + "no \"~\" between first record number and number of records");
       } else if (tilde < line.find('|')) {
         report.findings.push_back(place + "the description holds a \"~\"");
+      }
+      if (const auto code = ControlCode(item.description, 0)) {
+        report.findings.push_back(place + ControlCodeFinding("description", *code));
       }
       if (item.description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
         report.findings.push_back(place + "description of " + std::to_string(item.description.size()) +
@@ -99,15 +135,23 @@ struct Checker {
     }
   }
 
-  void CountVendors() {
+  // Counts the vendors (the records that are not blank) and reports codes build would refuse.
+  void CheckVendors() {
     for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
       const VendorRecord v = DecodeVendorRecord(vendors->Get(n));
       if ((v.name + v.phone1 + v.phone2).find_first_not_of(std::string(" \0", 2)) != std::string::npos) ++report.vendors;
+      const std::pair<std::string_view, const std::string*> fields[] = {
+          {"name", &v.name}, {"first telephone number", &v.phone1}, {"second telephone number", &v.phone2}};
+      for (const auto& [field, text] : fields) {
+        if (const auto code = ControlCode(*text, 1)) {
+          report.findings.push_back(At(kVendorFile, "record", n) + ControlCodeFinding(field, *code));
+        }
+      }
     }
   }
 
   void CheckColours() {
-    const auto lines = ReadProgramLines(dir / kColourFile);
+    const auto lines = ReadProgramLines(Locate(kColourFile));
     if (!lines) return Unreadable(kColourFile);
     if (lines->size() < static_cast<std::size_t>(kColourFileLines)) {
       report.findings.push_back(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
@@ -123,7 +167,7 @@ struct Checker {
   }
 
   void CheckText(std::string_view name, std::size_t maxLines, std::size_t maxWidth, std::string_view shownIn) {
-    const auto lines = ReadProgramLines(dir / name);
+    const auto lines = ReadProgramLines(Locate(name));
     if (!lines) return Unreadable(name);
     if (lines->size() > maxLines) {
       report.findings.push_back(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
@@ -146,10 +190,11 @@ struct Checker {
 }  // namespace
 
 CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
-  Checker checker{dir, RecordFile::Open(dir / kVendorFile, kVendorRecordLength), {}};
+  Checker checker{dir, {}, {}, {}};
+  checker.vendors = RecordFile::Open(checker.Locate(kVendorFile), kVendorRecordLength);
   for (auto category : kCategories) checker.CheckCategory(category);
   if (!checker.vendors) checker.Unreadable(kVendorFile);
-  if (checker.vendors) checker.CountVendors();
+  if (checker.vendors) checker.CheckVendors();
   checker.CheckColours();
   for (auto name : kScreenFiles) checker.CheckText(name, kScreenLines, kScreenWidth, "a screen");
   for (auto name : kHelpFiles) checker.CheckText(name, kHelpLines, kHelpWidth, "the help window");

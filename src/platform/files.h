@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qf {
@@ -32,6 +33,13 @@ class Files {
   // end is a ProgramError.
   std::string LineInput(int channel);
   bool Eof(int channel);
+  // The next whole lines as they stand in the file, each with its LF (without a Ctrl-Z or what
+  // follows it), straight from the read buffer: valid until the channel is used again. Empty when
+  // the next line is not wholly buffered (a last line without LF, one longer than the buffer):
+  // LineInput reads it. For scans that pass over many lines at once.
+  std::string_view BufferedLines(int channel);
+  // Passes over bytes of what BufferedLines gave.
+  void SkipBuffered(int channel, std::size_t bytes);
   // Back to the first line.
   void Rewind(int channel);
 

@@ -54,6 +54,8 @@ class Keyboard {
   // Runs the commands of keys pressed since the last call, in order; returns whether any ran.
   // A command that leaves by an exception gets its key armed again and the exception goes on.
   bool RunPending();
+  // Whether a command waits for RunPending.
+  bool CommandsQueued() const { return !queued_.empty(); }
   // How many commands have started so far.
   std::uint64_t CommandsRun() const { return commandsRun_; }
 

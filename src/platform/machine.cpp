@@ -14,6 +14,14 @@ void Machine::CheckPoint(CheckKind kind) {
   keyboard.RunPending();
 }
 
+std::uint64_t Machine::QuietCheckPoints() {
+  return keyboard.CommandsQueued() ? 0 : backend.QuietCheckPoints();
+}
+
+void Machine::PassCheckPoints(std::uint64_t n) {
+  if (n > 0) backend.PassCheckPoints(n);
+}
+
 KeyString Machine::ReadKey() {
   CheckPoint(CheckKind::KeyRead);
   return keyboard.Take();

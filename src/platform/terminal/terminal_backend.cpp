@@ -37,6 +37,8 @@ namespace {
 constexpr int kBreakStatus = 128 + SIGINT;
 // Check points come once per line of a scan; looking at the terminal more often is waste.
 constexpr double kCheckPointInterval = 0.002;
+// Between two looks nothing can be due: a scan passes this many lines before it asks again.
+constexpr std::uint64_t kQuietCheckPoints = 1024;
 
 // A terminfo string capability, or null when the terminal lacks it.
 const char* Capability(const char* name) {
@@ -160,6 +162,7 @@ class TerminalBackend : public Backend {
   bool HasColour() override { return depth_ != ColourDepth::None; }
   double Now() override;
   void CheckPoint(Machine& machine, CheckKind kind) override;
+  std::uint64_t QuietCheckPoints() override;
   void Idle(Machine& machine, IdleKind kind, double seconds) override;
   void Sound(const SoundEvent& sound) override;
   void DropHeldKeys() override { held_.clear(); }
@@ -415,6 +418,11 @@ void TerminalBackend::CheckPoint(Machine& machine, CheckKind) {
     ServiceSignals(machine);
     ReadInput(machine, 0);
   }
+}
+
+std::uint64_t TerminalBackend::QuietCheckPoints() {
+  if (signal_watch::EndingSignal() != 0 || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
+  return kQuietCheckPoints;
 }
 
 void TerminalBackend::Idle(Machine& machine, IdleKind, double seconds) {

@@ -421,7 +421,7 @@ void TerminalBackend::CheckPoint(Machine& machine, CheckKind) {
 }
 
 std::uint64_t TerminalBackend::QuietCheckPoints() {
-  if (signal_watch::EndingSignal() != 0 || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
+  if (!held_.empty() || signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
   return kQuietCheckPoints;
 }
 

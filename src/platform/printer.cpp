@@ -72,7 +72,17 @@ void Printer::Close() {
   notReady_.clear();
 }
 
-bool Printer::StartCondensed() { return Outcome(open_ && destination_->Send(PrinterEvent::Condensed)); }
+// Switching on asks the destination at once whether it is ready.
+bool Printer::StartCondensed() {
+  return Outcome(open_ && destination_->Send(PrinterEvent::Condensed) && destination_->Retry());
+}
+
+bool Printer::SendHeld() {
+  if (!open_ || unsent_) return !unsent_;
+  return Outcome(destination_->SendHeld());
+}
+
+bool Printer::Through(bool sent) { return sent && (holdBack_ || destination_->SendHeld()); }
 
 bool Printer::Print(std::string_view text, bool lineEnd) {
   if (!open_) return Outcome(false);
@@ -97,12 +107,12 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
     ok = destination_->Send(PrinterEvent::LineEnd) && ok;
     column_ = 0;
   }
-  return Outcome(ok);
+  return Outcome(Through(ok));
 }
 
 bool Printer::EndPage() {
   column_ = 0;
-  return Outcome(open_ && destination_->Send(PrinterEvent::PageEnd));
+  return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
 }
 
 bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
@@ -110,6 +120,7 @@ bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
 bool Printer::FinishReport(std::string_view title) {
   if (!open_) return Outcome(false);
   if (unsent_ && !Resend()) return false;
+  if (!SendHeld()) return false;
   return Outcome(destination_->FinishJob(title));
 }
 

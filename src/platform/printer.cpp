@@ -88,7 +88,15 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
   if (!open_) return Outcome(false);
   bool ok = true;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Text that cannot reach the width and holds no CR: only the column to count.
+  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) && text.find('\r') == std::string_view::npos) {
+    int printable = 0;
+    for (const char c : text) printable += static_cast<unsigned char>(c) >= 32;
+    column_ += printable;
+    start = text.size();
+    if (!text.empty()) ok = destination_->Send(text);
+  }
+  for (std::size_t i = start; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b == '\r') {
       column_ = 0;

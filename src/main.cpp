@@ -13,6 +13,7 @@
 
 #include "core/jumps.h"
 #include "core/program_state.h"
+#include "platform/ending_signal.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
@@ -110,6 +111,11 @@ int Run(qf::Backend& backend, const std::string& printer, const std::string& dat
     status = 1;
     failure = std::string("internal error: ") + error.what();
   }
+  // A call that an ending signal cut short may have failed on its way out: the signal ended it.
+  if (const int signal = qf::PendingEndingSignal()) {
+    status = 128 + signal;
+    failure.clear();
+  }
   machine.files.CloseAll();
   machine.printer.Close();
   backend.Shutdown(machine);
@@ -126,6 +132,7 @@ struct Options {
   std::string screenOut;
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
+  bool noMouse = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
@@ -143,6 +150,8 @@ constexpr const char* kHelp =
     "                           for the printer's bytes (default: $QUILLFEN_PRINTER,\n"
     "                           else LPT1.PRN in the current directory)\n"
     "      --mono             take the display to be monochrome\n"
+    "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
+    "                           selection then works)\n"
     "      --keys FILE        headless: take the keys from the key script FILE\n"
     "                           (- for standard input); no terminal is used\n"
     "      --screen-out FILE  headless: write screen snapshots as JSON Lines to FILE\n"
@@ -152,7 +161,10 @@ constexpr const char* kHelp =
     "\n"
     "Keys: F1 help, F2 main menu, F3 search, F4 printing on or off, F5 order\n"
     "information, F10 leave. Where the terminal keeps the function keys, Alt+1 ...\n"
-    "Alt+9 and Alt+0 act as F1 ... F10. Ctrl-C ends the program at once.\n"
+    "Alt+9 and Alt+0 act as F1 ... F10. Ctrl-C ends the program at once, Ctrl-Z\n"
+    "suspends it (fg brings it back), Ctrl-L draws the screen again. A click on a\n"
+    "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
+    "the help window.\n"
     "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
     "--mono), CUPS_SERVER, TERM, LC_CTYPE.\n"
@@ -179,6 +191,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   const CLI::Option* screenOutOption = app.add_option("--screen-out", options.screenOut);
   const CLI::Option* printerOption = app.add_option("--printer", options.printer);
   app.add_flag("--mono", options.mono);
+  app.add_flag("--no-mouse", options.noMouse);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -227,7 +240,7 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
     } catch (const qf::TerminalStartError& error) {
       return Fail(kUsageError, error.what());
     }

@@ -75,6 +75,7 @@ KeyString WaitKey(Program& p) {
 }
 
 void FlushKeyboard(Program& p) {
+  p.m.backend.DropHeldKeys();
   for (int i = 0; i < 20; ++i) (void)p.m.ReadKey();
 }
 

@@ -38,6 +38,8 @@ class Backend {
   // run (RunEnded) when a key wait finds the script used up.
   virtual void Idle(Machine& machine, IdleKind kind, double seconds) = 0;
   virtual void Sound(const SoundEvent& sound) = 0;
+  // The type-ahead is being discarded: keys the back end holds back for it go too.
+  virtual void DropHeldKeys() {}
   // The run ends (normally or not): put the terminal back, write the last snapshot. Safe to call
   // twice.
   virtual void Shutdown(Machine& machine) = 0;

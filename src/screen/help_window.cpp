@@ -109,6 +109,21 @@ struct HelpWindow {
   }
 };
 
+// The mouse wheel scrolls the window as Up and Down do, while it is open.
+class WheelScrolling {
+ public:
+  explicit WheelScrolling(Keyboard& keyboard) : keyboard_(keyboard), before_(keyboard.WheelScrolls()) {
+    keyboard_.SetWheelScrolls(true);
+  }
+  ~WheelScrolling() { keyboard_.SetWheelScrolls(before_); }
+  WheelScrolling(const WheelScrolling&) = delete;
+  WheelScrolling& operator=(const WheelScrolling&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+  bool before_;
+};
+
 }  // namespace
 
 void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol, int bottomRow, int rightCol) {
@@ -133,6 +148,7 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   files.OpenInput(kHelpChannel, name);
   for (int k = 1; k <= w.textRows && !w.AtEnd(); ++k) w.WriteTextRow(k, w.ReadLine());
 
+  const WheelScrolling wheel(p.m.keyboard);
   for (;;) {
     const KeyString key = WaitKey(p);
     if (IsExtended(key)) {

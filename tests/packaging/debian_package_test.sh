@@ -28,7 +28,7 @@ deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = quillfen ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libcups2 libcsv3; do
+for library in libncursesw6 libcups2 libcsv3 libcairo2 libfontconfig1 libpaper1; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -133,6 +133,8 @@ std::size_t Listener::Deliveries() {
 
 PrintServer::PrintServer() {
   for (const char* sub : {"spool", "state", "cache", "tmp", "ppd"}) fs::create_directories(Folder() / sub);
+  // The filters run as the server's user and make their files here.
+  fs::permissions(Folder() / "tmp", fs::perms::all | fs::perms::sticky_bit);
   const std::string f = Folder().string();
   std::ofstream(Folder() / "cups-files.conf") << "ServerRoot " << f << "\nRequestRoot " << f << "/spool\nStateDir " << f
                                               << "/state\nCacheDir " << f << "/cache\nTempDir " << f
@@ -202,6 +204,12 @@ bool PrintServer::RunClient(const char* program, std::initializer_list<std::stri
 
 bool PrintServer::AddRawQueue(const std::string& name, int port) {
   return RunClient("/usr/sbin/lpadmin", {"-p", name, "-v", "socket://127.0.0.1:" + std::to_string(port), "-E"});
+}
+
+bool PrintServer::AddPdfPrinterQueue(const std::string& name, int port, const std::string& ppd,
+                                     const std::string& paper) {
+  return RunClient("/usr/sbin/lpadmin", {"-p", name, "-v", "socket://127.0.0.1:" + std::to_string(port), "-P", ppd,
+                                         "-o", "PageSize=" + paper, "-E"});
 }
 
 bool PrintServer::SetDefault(const std::string& name) { return RunClient("/usr/sbin/lpadmin", {"-d", name}); }

@@ -66,6 +66,9 @@ class PrintServer {
 
   // A raw queue on socket://127.0.0.1:port, enabled and accepting.
   bool AddRawQueue(const std::string& name, int port);
+  // A queue of a PDF printer on socket://127.0.0.1:port, whose jobs go through the print
+  // system's filters with the paper size given (A4, Letter).
+  bool AddPdfPrinterQueue(const std::string& name, int port, const std::string& ppd, const std::string& paper);
   bool SetDefault(const std::string& name);
   bool Stop(const std::string& name);    // cupsdisable
   bool Resume(const std::string& name);  // cupsenable

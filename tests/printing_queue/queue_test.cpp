@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "shell/printer_command.h"
 #include "support/fake_machine.h"
 #include "support/list_fixture.h"
+#include "support/pdf_reader.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -167,6 +169,44 @@ TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
     EXPECT_TRUE(HasNotReady(r.snapshots.at(2)));
     EXPECT_NE(Text(r.snapshots.at(3), 10).find("A. XT  Compatibles"), std::string::npos);
     EXPECT_TRUE(server_.Jobs(kQueue).empty());
+  }
+}
+
+// A queue of a printer that needs PDF runs the job through the print system's text filter: with
+// the job's options 134 columns stay one line on A4 and on Letter, and a form feed starts a page.
+TEST_F(QueueTest, TextJobsKeep134ColumnsOnALineThroughThePrintSystemsTextFilter) {
+  constexpr const char* kPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+  if (!std::filesystem::exists(kPpd) || !std::filesystem::exists("/usr/lib/cups/filter/texttopdf") ||
+      std::system("command -v pdftotext >/dev/null") != 0) {
+    GTEST_SKIP() << "the print system's text filter or poppler-utils is not installed";
+  }
+  std::string widest;
+  for (int i = 0; i < 134; ++i) widest += static_cast<char>('A' + i % 26);
+  TempFolder folder("qf-text-filter");
+  for (const auto& [paper, size] : {std::pair{"A4", "595 x 842 pts (A4)"}, std::pair{"Letter", "612 x 792 pts (letter)"}}) {
+    SCOPED_TRACE(paper);
+    Listener printer;
+    const std::string queue = std::string("pdf-") + paper;
+    ASSERT_TRUE(server_.AddPdfPrinterQueue(queue, printer.Port(), kPpd, paper));
+    const auto job = MakeQueueDestination(queue, ByteForm::Utf8Text);
+    for (const std::string& line : {std::string("Header"), widest}) {
+      ASSERT_TRUE(job->Send(line) && job->Send(PrinterEvent::LineEnd)) << job->Reason();
+    }
+    ASSERT_TRUE(job->Send(PrinterEvent::PageEnd) && job->Send("Second") && job->Send(PrinterEvent::LineEnd));
+    ASSERT_TRUE(job->FinishJob("Header")) << job->Reason();
+    const auto delivered = printer.Delivery(0, 60);
+    ASSERT_TRUE(delivered.has_value());
+    // The printer's job language comes first, then the PDF.
+    const auto pdfStart = delivered->find("%PDF-");
+    ASSERT_NE(pdfStart, std::string::npos);
+    folder.Write("job.pdf", delivered->substr(pdfStart));
+    const PdfContents pdf = ReadPdf(folder.Path("job.pdf"));
+    EXPECT_EQ(pdf.pageSize, size);
+    EXPECT_EQ(pdf.pages, 2);
+    // The filter's font maps back to other characters, one for each: lines and widths are what
+    // can be read.
+    ASSERT_EQ(pdf.lines.size(), 3u);
+    EXPECT_EQ(pdf.lines[1].size(), widest.size());
   }
 }
 

@@ -175,7 +175,6 @@ std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::str
                         (others.size() == 1 ? " is" : " are") + " not read");
   }
   const std::size_t width = header.fields.size();
-  std::vector<CsvRow> body;
   for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
     if (row->fields.size() != width) {
       const std::size_t n = row->fields.size();
@@ -183,12 +182,13 @@ std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::str
                       (n == 1 ? " field, " : " fields, ") + std::to_string(width) + " expected (" +
                       Listed(found) + ")");
     }
-    CsvRow picked;
-    picked.line = row->line;
-    for (std::size_t column : columns) picked.fields.push_back(std::move(row->fields[column]));
-    body.push_back(std::move(picked));
+    std::vector<CsvField> picked;
+    picked.reserve(columns.size());
+    for (std::size_t column : columns) picked.push_back(std::move(row->fields[column]));
+    row->fields = std::move(picked);
   }
-  return body;
+  rows.erase(rows.begin());
+  return rows;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

@@ -79,6 +79,7 @@ int Run(int argc, char** argv) {
   app.name("quillfen-data");
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("quillfen-data ") + QUILLFEN_VERSION);
+  app.footer("quillfen-data COMMAND --help describes a command; man quillfen-data tells the rest.");
   std::string source, dir, separator, encoding = "utf-8";
   BuildOptions options;
   bool strict = false;

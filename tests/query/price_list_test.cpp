@@ -74,6 +74,13 @@ TEST(PriceList, BackspaceOnTheSearchFieldsLastColumnTakesTheTextsLastLetter) {
   }
 }
 
+TEST(PriceList, TheFirstTypedKeyOfAShortPageChangesNoCellOfThePage) {
+  const auto r = RunScenario(CategoryFixture(NumberedItems(8), NumberedPrices(8)), kToFirstPage + "<DUMP>1<DUMP>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(SameCells(r.snapshots.at(0), r.snapshots.at(1), {1, 1, 24, 80}));
+  EXPECT_EQ(Text(r.snapshots.at(1), 25, 20, 1), "1");
+}
+
 TEST(PriceList, SevenLinesThenNoMoreMatchesAndBackAtTheBeginning) {
   const std::string keys = kToFirstPage + "<DUMP><PGDN><DUMP><WAIT 2><DUMP><WAIT 1><PGUP><DUMP><WAIT 1><DUMP>";
   const auto r = RunScenario(CategoryFixture(NumberedItems(7), NumberedPrices(7)), keys);

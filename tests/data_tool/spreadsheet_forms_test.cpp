@@ -70,6 +70,7 @@ TEST(SpreadsheetFormsTest, EachFormBuildsAsThePlainTable) {
   const Case cases[] = {
       {"semicolons, CR LF, decimal comma",
        "description;vendor;price\r\nCafé 386;2;1.299,00\r\n;1;1250,50\r\nSecond;1;-5,00\r\n", kDecimalComma, {}},
+      {"CR line ends", "description;vendor;price\rCafé 386;2;1299.00\r;1;1250.50\rSecond;1;-5\r", kPlain, {}},
       {"tabs", "description\tvendor\tprice\nCafé 386\t2\t1299.00\n\t1\t1250.50\nSecond\t1\t-5\n", kPlain, {}},
       {"header in another case, order and spacing",
        " Price ,VENDOR,Description\n1299.00,2,Café 386\n1250.50,1,\n-5.00,1,Second\n", kPlain, {}},
@@ -120,6 +121,8 @@ TEST(SpreadsheetFormsTest, RefusedFormsSayWhyAndWhatToDo) {
       {"vendors.csv", "number;name;phone1;phone2\n1;A;;\n", kSemicolon,
        "XT.csv line 1: no column \"description\"; the header holds \"description,vendor,price\" and needs "
        "description, vendor, price"},
+      {"386.csv", "description,vendor,price\rA,1,1.00\rB,x,1.00\r", kPlain,
+       "386.csv line 3 column 3: the vendor number \"x\" is not a whole number from 1 to 9999"},
       {"386.csv", "description,vendor,price,Price\nA,1,1,1\n", kPlain, "386.csv line 1: the column \"price\" is named twice"},
       {"386.csv", item + "Caf\xE9,1,1.00\n", kPlain,
        "386.csv line 2 column 4: malformed UTF-8; if the table was saved as Windows-1252 or Latin-1, build with "

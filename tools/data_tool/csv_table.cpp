@@ -30,6 +30,11 @@ struct CsvReading {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A line ends with LF, CR LF, or a CR alone (as spreadsheets on old Macs save CSV).
+bool EndsLine(std::string_view bytes, std::size_t pos) {
+  return bytes[pos] == '\n' || (bytes[pos] == '\r' && (pos + 1 == bytes.size() || bytes[pos + 1] != '\n'));
+}
+
 void OnField(void* text, std::size_t length, void* data) {
   auto& r = *static_cast<CsvReading*>(data);
   CsvField field;
@@ -66,8 +71,9 @@ char FoundSeparator(std::string_view bytes) {
   std::size_t counts[kCandidates.size()] = {};
   bool quoted = false;
   bool started = false;
-  for (char c : bytes) {
-    if (c == '\n' && started && !quoted) break;
+  for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+    const char c = bytes[pos];
+    if (EndsLine(bytes, pos) && started && !quoted) break;
     if (c != '\r' && c != '\n') started = true;
     if (c == '"') quoted = !quoted;
     const std::size_t at = kCandidates.find(c);
@@ -98,7 +104,7 @@ std::vector<CsvRow> ReadCsv(std::string_view bytes, const std::string& file, cha
       throw ToolError(PlaceText(r.PlaceOf(r.pos)) + ": malformed CSV (" +
                       csv_strerror(csv_error(parser.get())) + ")");
     }
-    if (c == '\n') {
+    if (EndsLine(bytes, r.pos)) {
       ++r.line;
       r.lineStart = r.pos + 1;
     }

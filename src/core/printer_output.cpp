@@ -31,7 +31,11 @@ void RetryUntilSent(Program& p, bool sent) {
 
 void PrintText(Program& p, std::string_view text, bool lineEnd) {
   RetryUntilSent(p, p.m.printer.Print(text, lineEnd));
-  if (lineEnd) p.m.CheckPoint(CheckKind::PrintLine);
+  if (!lineEnd) return;
+  // Before a check point where something may be due, what was printed is on paper, and a
+  // printer that does not take it is not ready here, at this line.
+  if (p.m.QuietCheckPoints() == 0) RetryUntilSent(p, p.m.printer.SendHeld());
+  p.m.CheckPoint(CheckKind::PrintLine);
 }
 
 void EndPrintedPage(Program& p) { RetryUntilSent(p, p.m.printer.EndPage()); }

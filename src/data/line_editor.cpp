@@ -140,10 +140,10 @@ struct Field {
     Console& c = con();
     if (position == 1) {
       Sound(p, kLongTone);
-    } else if (position == maximum && Length() == maximum && !fromDel) {
-      // In a full field the cursor rests on the last column: the last character goes, and the
-      // cursor, now after the text, stays there.
-      text.pop_back();
+    } else if (position == maximum && !fromDel) {
+      // On the last column the text's last character goes, however short the text; the cursor
+      // stays there, so the next Backspace takes the next one from the end.
+      if (!text.empty()) text.pop_back();
       c.Print(std::string(1, pad));
       At(position);
     } else {

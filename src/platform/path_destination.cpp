@@ -27,7 +27,9 @@ class PathDestination : public ByteDestination {
   // The bytes are in the file as they were sent.
   bool FinishJob(std::string_view) override { return !HasUnsent(); }
 
+  // What is held back was printed: it goes to the file before the channel closes.
   void Close() override {
+    (void)SendHeld();
     ByteDestination::Close();
     CloseFile();
   }
@@ -43,12 +45,16 @@ class PathDestination : public ByteDestination {
       reason_ = std::strerror(errno);
       return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stallSeconds_);
+    // The device has timed out when it takes nothing for the stall time; a large write to a slow
+    // device that keeps taking bytes has not.
+    const auto stall = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(stallSeconds_));
+    auto deadline = std::chrono::steady_clock::now() + stall;
     done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
+        deadline = std::chrono::steady_clock::now() + stall;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;

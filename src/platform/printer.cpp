@@ -72,13 +72,31 @@ void Printer::Close() {
   notReady_.clear();
 }
 
-bool Printer::StartCondensed() { return Outcome(open_ && destination_->Send(PrinterEvent::Condensed)); }
+// Switching on asks the destination at once whether it is ready.
+bool Printer::StartCondensed() {
+  return Outcome(open_ && destination_->Send(PrinterEvent::Condensed) && destination_->Retry());
+}
+
+bool Printer::SendHeld() {
+  if (!open_ || unsent_) return !unsent_;
+  return Outcome(destination_->SendHeld());
+}
+
+bool Printer::Through(bool sent) { return sent && (holdBack_ || destination_->SendHeld()); }
 
 bool Printer::Print(std::string_view text, bool lineEnd) {
   if (!open_) return Outcome(false);
   bool ok = true;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Text that cannot reach the width and holds no CR: only the column to count.
+  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) && text.find('\r') == std::string_view::npos) {
+    int printable = 0;
+    for (const char c : text) printable += static_cast<unsigned char>(c) >= 32;
+    column_ += printable;
+    start = text.size();
+    if (!text.empty()) ok = destination_->Send(text);
+  }
+  for (std::size_t i = start; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b == '\r') {
       column_ = 0;
@@ -97,12 +115,12 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
     ok = destination_->Send(PrinterEvent::LineEnd) && ok;
     column_ = 0;
   }
-  return Outcome(ok);
+  return Outcome(Through(ok));
 }
 
 bool Printer::EndPage() {
   column_ = 0;
-  return Outcome(open_ && destination_->Send(PrinterEvent::PageEnd));
+  return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
 }
 
 bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
@@ -110,6 +128,7 @@ bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
 bool Printer::FinishReport(std::string_view title) {
   if (!open_) return Outcome(false);
   if (unsent_ && !Resend()) return false;
+  if (!SendHeld()) return false;
   return Outcome(destination_->FinishJob(title));
 }
 

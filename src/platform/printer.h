@@ -32,6 +32,10 @@ class Printer {
   void Close();
   bool IsOpen() const { return open_; }
 
+  // While on, what is printed may be held back for larger writes until SendHeld (or the end of
+  // the report, or closing) sends it; while off (the default) every send goes out at once.
+  void HoldBack(bool on) { holdBack_ = on; }
+
   // Text longer than the width goes on on a new line. Never fails.
   void SetWidth(int width) { width_ = width; }
 
@@ -43,6 +47,9 @@ class Printer {
   // The end of a paper page:
   bool EndPage();
   bool HasUnsent() const { return unsent_; }
+  // What the destination holds back for a larger write goes out now; false when it did not take
+  // it (as a failed send: Resend tries again). Nothing is tried while a failure waits for Resend.
+  bool SendHeld();
   bool Resend();
 
   // The report sent so far is complete (a print queue submits it as one job, titled; a PDF is
@@ -58,6 +65,8 @@ class Printer {
  private:
   // Notes the outcome of an attempt: the reason when it failed.
   bool Outcome(bool ok);
+  // After sends that went through: what is held goes out too unless the printer holds back.
+  bool Through(bool sent);
 
   std::string destinationName_;
   std::unique_ptr<PrinterDestination> destination_;
@@ -65,6 +74,7 @@ class Printer {
   int width_ = 80;
   int column_ = 0;
   bool unsent_ = false;
+  bool holdBack_ = false;
   std::string notReady_;
   std::vector<std::string> failures_;
 };

@@ -4,9 +4,12 @@
 
 namespace qf {
 
-std::string EncodeText(ByteForm form, std::string_view text) {
-  if (form == ByteForm::Printer) return std::string(text);
-  return cp437::ToUtf8(text);
+void AppendEncoded(ByteForm form, std::string_view text, std::string& out) {
+  if (form == ByteForm::Printer) {
+    out += text;
+  } else {
+    out += cp437::ToUtf8(text);
+  }
 }
 
 std::string_view EncodeEvent(ByteForm form, PrinterEvent event) {
@@ -22,12 +25,29 @@ std::string_view EncodeEvent(ByteForm form, PrinterEvent event) {
   return "";
 }
 
-bool ByteDestination::Put(std::string_view bytes) {
-  unsent_ += bytes;
+bool ByteDestination::Send(std::string_view text) {
+  AppendEncoded(form_, text, unsent_);
+  return Added();
+}
+
+bool ByteDestination::Send(PrinterEvent event) {
+  unsent_ += EncodeEvent(form_, event);
+  return Added();
+}
+
+void ByteDestination::Close() {
+  unsent_.clear();
+  failed_ = false;
+}
+
+bool ByteDestination::Added() { return unsent_.size() < kHeldBytes && !failed_ ? true : WriteOut(); }
+
+bool ByteDestination::WriteOut() {
   std::size_t taken = 0;
   const bool ready = Write(unsent_, taken);
   unsent_.erase(0, taken);
-  return ready && unsent_.empty();
+  failed_ = !ready || !unsent_.empty();
+  return !failed_;
 }
 
 }  // namespace qf

@@ -17,6 +17,9 @@ class PrinterDestination {
   virtual bool Send(std::string_view text) = 0;
   virtual bool Send(PrinterEvent event) = 0;
   virtual bool Retry() = 0;
+  // Sends what was held back to go out in larger writes; false when the destination did not take
+  // it all (the rest is kept for Retry). A failure not yet retried is not tried here.
+  virtual bool SendHeld() { return true; }
   // A report is complete: what was gathered for it is handed on, under the title. Returns false
   // when that failed; calling again tries again.
   virtual bool FinishJob(std::string_view title) = 0;
@@ -31,18 +34,23 @@ class PrinterDestination {
 // bytes as their code page glyphs and byte 0 as a blank).
 enum class ByteForm { Printer, Utf8Text };
 
-std::string EncodeText(ByteForm form, std::string_view text);
+// Appends text in the form's bytes to out.
+void AppendEncoded(ByteForm form, std::string_view text, std::string& out);
 std::string_view EncodeEvent(ByteForm form, PrinterEvent event);
 
-// A destination that takes bytes: it keeps what the sink did not take and offers it again.
+// A destination that takes bytes: it holds them back until enough have come for one large write
+// or SendHeld is called, and keeps what the sink did not take to offer it again.
 class ByteDestination : public PrinterDestination {
  public:
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
   explicit ByteDestination(ByteForm form) : form_(form) {}
 
-  bool Send(std::string_view text) override { return Put(EncodeText(form_, text)); }
-  bool Send(PrinterEvent event) override { return Put(EncodeEvent(form_, event)); }
-  bool Retry() override { return Put({}); }
-  void Close() override { unsent_.clear(); }
+  bool Send(std::string_view text) override;
+  bool Send(PrinterEvent event) override;
+  bool Retry() override { return WriteOut(); }
+  bool SendHeld() override { return failed_ ? false : unsent_.empty() || WriteOut(); }
+  void Close() override;
 
  protected:
   // Writes as much of bytes as the sink takes and sets taken to how many it took; returns false
@@ -51,10 +59,13 @@ class ByteDestination : public PrinterDestination {
   bool HasUnsent() const { return !unsent_.empty(); }
 
  private:
-  bool Put(std::string_view bytes);
+  // After bytes were added: written out once enough are held, or at once after a failure.
+  bool Added();
+  bool WriteOut();
 
   ByteForm form_;
   std::string unsent_;
+  bool failed_ = false;  // the last write did not take everything
 };
 
 }  // namespace qf

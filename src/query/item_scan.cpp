@@ -1,6 +1,7 @@
 #include "query/item_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +28,10 @@ constexpr std::string_view kNoMatches = "No Matches on this search information. 
 bool IsEmptyTerm(const std::string& term) { return term.empty() || term == "\r"; }
 
 bool RowsBlank(const Console& con, int fromRow) {
-  const Cell blank{' ', con.Attr()};
+  std::array<Cell, kListWidth> blanks;
+  blanks.fill(Cell{' ', con.Attr()});
   for (int row = fromRow; row <= kListBottomRow; ++row) {
-    for (int col = kListLeftCol; col < kListLeftCol + kListWidth; ++col) {
-      if (!(con.At(row, col) == blank)) return false;
-    }
+    if (!std::equal(blanks.begin(), blanks.end(), &con.At(row, kListLeftCol))) return false;
   }
   return true;
 }

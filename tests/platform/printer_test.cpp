@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/paper_size.h"
 #include "platform/path_destination.h"
@@ -195,6 +197,47 @@ TEST(PrinterStall, ADeviceThatStopsTakingBytesTimesOutAndTakesTheRestLater) {
   EXPECT_EQ(received, bytes) << "nothing lost or doubled";
   destination->Close();
   ::close(reader);
+}
+
+TEST(PrinterStall, ASlowDeviceThatKeepsTakingBytesHasNotTimedOut) {
+  test::TempFolder folder;
+  const std::string fifo = folder.Path("slow");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // The whole write takes far longer than the stall time, but bytes go out all the while.
+  auto destination = MakePathDestination(fifo, ByteForm::Printer, 0.2);
+  const std::string bytes(512 * 1024, 'x');
+  std::string received;
+  std::thread slowReader([&] {
+    char buffer[16384];
+    while (received.size() < bytes.size()) {
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  EXPECT_TRUE(destination->Send(bytes)) << destination->Reason();
+  slowReader.join();
+  EXPECT_EQ(received.size(), bytes.size());
+  destination->Close();
+  ::close(reader);
+}
+
+TEST_F(PrinterTest, HeldBackLinesGoOutWhenSentOnAndWhenTheChannelCloses) {
+  const auto path = (dir_ / "out").string();
+  Printer printer(path);
+  printer.HoldBack(true);
+  printer.Open();
+  printer.SetWidth(134);
+  ASSERT_TRUE(printer.StartCondensed());
+  ASSERT_TRUE(printer.Print("one", true));
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0F");
+  ASSERT_TRUE(printer.SendHeld());
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0Fone\r\n");
+  ASSERT_TRUE(printer.Print("two", true));
+  printer.Close();
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0Fone\r\ntwo\r\n");
 }
 
 }  // namespace

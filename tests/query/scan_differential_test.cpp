@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -121,8 +122,11 @@ class CountingBackend : public FakeBackend {
  public:
   std::uint64_t cutAt = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t passed = 0;
+  std::function<void()> atCut;
   void CheckPoint(Machine&, CheckKind) override {
-    if (++passed == cutAt) throw CutAtCheckPoint{};
+    if (++passed != cutAt) return;
+    if (atCut) atCut();
+    throw CutAtCheckPoint{};
   }
   std::uint64_t QuietCheckPoints() override { return cutAt - passed - 1; }
   void PassCheckPoints(std::uint64_t n) override {
@@ -136,6 +140,7 @@ struct Outcome {
   std::vector<std::array<int, 3>> cursors;  // row, column, shown
   std::vector<std::string> table;
   std::string paper;
+  std::string paperAtCut;  // what was on paper when the key came
   std::uint64_t checkPoints = 0;
   bool cut = false;
   int itemCount = 0;
@@ -166,6 +171,7 @@ Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
   }
   PlainReader reader{c.list};
   Outcome out;
+  backend.atCut = [&] { out.paperAtCut = folder.Read("paper"); };
   m.console.Locate(2, 1);
   try {
     // Paging on until a call keeps nothing (the end of the file); a report is one call.
@@ -186,6 +192,10 @@ Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
   }
   m.printer.Close();
   out.paper = folder.Read("paper");
+  // Printed lines are held back for large writes, but never past a check point with a key due.
+  if (out.cut) {
+    EXPECT_EQ(out.paperAtCut, out.paper);
+  }
   out.table.assign(p.itemTable.begin(), p.itemTable.end());
   out.checkPoints = backend.passed;
   return out;

@@ -23,7 +23,7 @@ source "$root/scripts/deps.sh"
 quillfen_install_packages "${QUILLFEN_PACKAGES[@]}"
 build=$root/build/fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF >/dev/null
+  -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
 targets=("$@")

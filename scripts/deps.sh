@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quillfen needs to build and test, when any is missing.
-# Sourced by run.sh and test.sh; safe to run on its own.
+# Installs the Debian packages Quillfen needs, when any is missing: run.sh asks for what building
+# and running needs, test.sh for everything. Run on its own, it installs everything.
 set -euo pipefail
 
-QUILLFEN_PACKAGES=(
+# Building quillfen and quillfen-data, and running them.
+QUILLFEN_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libcli11-dev libcsv-dev libcups2-dev
+  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
+)
+# The tests, benchmarks, screenshot renderer and Debian package on top of that.
+QUILLFEN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux cups cups-client
+  libvterm-dev tmux cups cups-client cups-filters poppler-utils
+  libpng-dev zlib1g-dev nlohmann-json3-dev console-data
+  dpkg-dev groff-base
   clang libclang-rt-14-dev
 )
+QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")
 
 quillfen_missing_packages() {
   local missing=()

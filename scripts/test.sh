@@ -23,6 +23,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzz build (clang, short runs)"
 cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF
+  -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build "$root/build/fuzz" -j "$jobs"
 ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs"

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "core/jumps.h"
 #include "core/program_state.h"
+#include "platform/ending_signal.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
@@ -48,9 +50,51 @@ bool ReadScript(const std::string& name, std::string& text) {
   }
 }
 
-// Runs the program to its end and gives the exit status.
-int Run(qf::Backend& backend, const std::string& printer) {
+// The sample data directory beside this program, installed or in the build tree, as a real
+// path; empty when there is none.
+std::string SampleFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  for (const char* relative : {QUILLFEN_INSTALLED_SAMPLE, QUILLFEN_BUILT_SAMPLE}) {
+    const auto folder = std::filesystem::weakly_canonical(program.parent_path() / relative, error);
+    if (!error && std::filesystem::is_directory(folder, error)) return folder.string();
+  }
+  return {};
+}
+
+// The folder as an absolute path, for messages.
+std::string FolderShown(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(folder.empty() ? "." : folder, error).lexically_normal();
+  if (error) return folder;
+  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) path = path.parent_path();
+  return path.string();
+}
+
+// The line that ends a run after a fatal error: where a data file was looked for, and what to do.
+std::string FailureText(const qf::ProgramError& error, const std::string& dataFolder) {
+  using qf::ErrorCode;
+  const ErrorCode code = error.code();
+  // Only the opening of a data file raises these.
+  if (code != ErrorCode::FileNotFound && code != ErrorCode::BadFileName && code != ErrorCode::NotRegularFile &&
+      code != ErrorCode::PermissionDenied) {
+    return error.what();
+  }
+  const std::string where = std::string(error.what()) + " in " + FolderShown(dataFolder);
+  if (code == ErrorCode::BadFileName) return where + ": the names differ only in case; keep one of them";
+  if (code != ErrorCode::FileNotFound) return where;
+  const std::string sample = SampleFolder();
+  if (sample.empty() || FolderShown(dataFolder) == sample) {
+    return where + " (make a data directory with quillfen-data build)";
+  }
+  return where + " (make a data directory with quillfen-data build, or try the sample: quillfen --data " + sample + ")";
+}
+
+// Runs the program to its end on the files of dataFolder and gives the exit status.
+int Run(qf::Backend& backend, const std::string& printer, const std::string& dataFolder) {
   qf::Machine machine(backend, printer);
+  machine.files.SetFolder(dataFolder);
   qf::Program program(machine);
   int status = 0;
   std::string failure;
@@ -62,54 +106,96 @@ int Run(qf::Backend& backend, const std::string& printer) {
     status = ended.status;
   } catch (const qf::ProgramError& error) {
     status = 1;
-    failure = error.what();
+    failure = FailureText(error, dataFolder);
   } catch (const std::exception& error) {
     status = 1;
     failure = std::string("internal error: ") + error.what();
   }
+  // A call that an ending signal cut short may have failed on its way out: the signal ended it.
+  if (const int signal = qf::PendingEndingSignal()) {
+    status = 128 + signal;
+    failure.clear();
+  }
   machine.files.CloseAll();
   machine.printer.Close();
   backend.Shutdown(machine);
+  // Why the printer was not ready, for a user who gave up at the message.
+  for (const std::string& reason : machine.printer.Failures()) std::cerr << "quillfen: printer " << reason << '\n';
   if (!failure.empty()) std::cerr << "quillfen: " << failure << '\n';
   return status;
 }
 
 // What the command line asks for.
 struct Options {
+  std::string data;  // "" is the current directory
   std::string keys;
   std::string screenOut;
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
+  bool noMouse = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
 
+constexpr const char* kHelp =
+    "Usage: quillfen [OPTION]...\n"
+    "A keyboard-driven price database for buyers of personal computers: full screen\n"
+    "in this terminal, on the data files of a data directory.\n"
+    "\n"
+    "  -C, --data DIR         read the data files from DIR (default: $QUILLFEN_DATA,\n"
+    "                           else the current directory)\n"
+    "      --printer DEST     where printed reports go: lp or lp:QUEUE (a print\n"
+    "                           queue, as text), lp-raw or lp-raw:QUEUE (the\n"
+    "                           printer's own bytes), text:PATH, pdf:PATH, or a file\n"
+    "                           for the printer's bytes (default: $QUILLFEN_PRINTER,\n"
+    "                           else LPT1.PRN in the current directory)\n"
+    "      --mono             take the display to be monochrome\n"
+    "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
+    "                           selection then works)\n"
+    "      --keys FILE        headless: take the keys from the key script FILE\n"
+    "                           (- for standard input); no terminal is used\n"
+    "      --screen-out FILE  headless: write screen snapshots as JSON Lines to FILE\n"
+    "                           (- for standard output)\n"
+    "  -h, --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "\n"
+    "Keys: F1 help, F2 main menu, F3 search, F4 printing on or off, F5 order\n"
+    "information, F10 leave. Where the terminal keeps the function keys, Alt+1 ...\n"
+    "Alt+9 and Alt+0 act as F1 ... F10. Ctrl-C ends the program at once, Ctrl-Z\n"
+    "suspends it (fg brings it back), Ctrl-L draws the screen again. A click on a\n"
+    "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
+    "the help window.\n"
+    "\n"
+    "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
+    "--mono), CUPS_SERVER, TERM, LC_CTYPE.\n"
+    "\n"
+    "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a\n"
+    "usage error, 128+n when signal n ended the run.\n"
+    "\n"
+    "Key scripts, snapshots, printer destinations and the rest: man quillfen\n";
+
+// The value of an environment variable; empty when it is not set.
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 // Reads the command line into options; gives an exit status when the run ends here (help,
 // version, a usage error).
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
-  CLI::App app{
-      "Quillfen: a keyboard-driven price database for buyers of personal computers.\n"
-      "Runs on the data files of the current directory."};
+  CLI::App app;
   app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
+  const CLI::Option* dataOption = app.add_option("-C,--data", options.data);
   // Given with an empty FILE, an option still asks for its file: headless, and snapshots.
-  const CLI::Option* keysOption =
-      app.add_option("--keys", options.keys, "Headless: take keys from the key script FILE (- for standard input)")
-          ->type_name("FILE");
-  const CLI::Option* screenOutOption =
-      app.add_option("--screen-out", options.screenOut,
-                     "Headless: write screen snapshots as JSON Lines to FILE (- for standard output)")
-          ->type_name("FILE");
-  app.add_option("--printer", options.printer,
-                 "Where the printer leads: lp (default queue), lp:QUEUE, or a file path (default LPT1.PRN)")
-      ->type_name("DEST");
-  app.add_flag("--mono", options.mono, "Take the display to be monochrome (as does NO_COLOR set and not empty)");
-  app.footer(
-      "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a usage error,\n"
-      "128+n when signal n ended the run. See the README for the key-script format.");
+  const CLI::Option* keysOption = app.add_option("--keys", options.keys);
+  const CLI::Option* screenOutOption = app.add_option("--screen-out", options.screenOut);
+  const CLI::Option* printerOption = app.add_option("--printer", options.printer);
+  app.add_flag("--mono", options.mono);
+  app.add_flag("--no-mouse", options.noMouse);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
+    std::cout << kHelp;
     return 0;
   } catch (const CLI::CallForVersion&) {
     std::cout << "quillfen " << QUILLFEN_VERSION << '\n';
@@ -120,7 +206,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   options.headless = keysOption->count() > 0;
   options.snapshotsWanted = screenOutOption->count() > 0;
   if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
-  if (options.printer.empty()) return Fail(kUsageError, "--printer needs a destination");
+  // The command line wins over the environment.
+  if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
+    options.printer = Environment("QUILLFEN_PRINTER");
+  }
+  if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
+    return Fail(kUsageError, problem);
+  }
+  const char* dataFrom = "--data";
+  if (dataOption->count() == 0) {
+    options.data = Environment("QUILLFEN_DATA");
+    dataFrom = "QUILLFEN_DATA";
+  } else if (options.data.empty()) {
+    return Fail(kUsageError, "--data needs a folder");
+  }
+  std::error_code error;
+  if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
+    return Fail(kUsageError, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
+  }
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }
@@ -137,7 +240,7 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
     } catch (const qf::TerminalStartError& error) {
       return Fail(kUsageError, error.what());
     }
@@ -174,7 +277,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<qf::Backend> backend;
   std::ofstream snapshotFile;
   if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
-  int status = Run(*backend, options.printer);
+  int status = Run(*backend, options.printer, options.data);
   backend.reset();
   std::ostream* snapshots = SnapshotStream(options, snapshotFile);
   if (snapshots != nullptr && !snapshots->flush()) {

@@ -47,6 +47,7 @@ long TableBytes(const Program& p) {
 }  // namespace
 
 std::string DiagnosticsLine(const Program& p) {
+  if (const std::string& reason = p.m.printer.NotReadyReason(); !reason.empty()) return reason;
   return "Far=" + std::to_string(kFarHeapBytes - TableBytes(p)) + " Stk=" + std::to_string(p.stack.Reserve()) +
          " StrgSeg=" + std::to_string(kStringSpaceBytes - StringBytes(p)) + " ExpMem=0";
 }
@@ -74,6 +75,7 @@ KeyString WaitKey(Program& p) {
 }
 
 void FlushKeyboard(Program& p) {
+  p.m.backend.DropHeldKeys();
   for (int i = 0; i < 20; ++i) (void)p.m.ReadKey();
 }
 

@@ -18,7 +18,8 @@ KeyString WaitKey(Program& p);
 // Discards keys typed ahead.
 void FlushKeyboard(Program& p);
 
-// "Far=... Stk=... StrgSeg=... ExpMem=..." from the program's own accounts.
+// "Far=... Stk=... StrgSeg=... ExpMem=..." from the program's own accounts; while the printer is
+// not ready, why it is not, such as "LPT1.PRN: Permission denied".
 std::string DiagnosticsLine(const Program& p);
 
 }  // namespace qf

@@ -16,15 +16,29 @@ void WaitForPrinter(Program& p) {
   con.SetColour(fore, back);
 }
 
-void PrintText(Program& p, std::string_view text, bool lineEnd) {
-  bool sent = p.m.printer.Print(text, lineEnd);
+namespace {
+
+// After a send the printer did not take: the ring and the message, until a retry goes through.
+void RetryUntilSent(Program& p, bool sent) {
   while (!sent) {
     p.m.Bell();  // the failed send
     WaitForPrinter(p);
     sent = p.m.printer.Resend();
   }
-  if (lineEnd) p.m.CheckPoint(CheckKind::PrintLine);
 }
+
+}  // namespace
+
+void PrintText(Program& p, std::string_view text, bool lineEnd) {
+  RetryUntilSent(p, p.m.printer.Print(text, lineEnd));
+  if (!lineEnd) return;
+  // Before a check point where something may be due, what was printed is on paper, and a
+  // printer that does not take it is not ready here, at this line.
+  if (p.m.QuietCheckPoints() == 0) RetryUntilSent(p, p.m.printer.SendHeld());
+  p.m.CheckPoint(CheckKind::PrintLine);
+}
+
+void EndPrintedPage(Program& p) { RetryUntilSent(p, p.m.printer.EndPage()); }
 
 void FinishPrintedReport(Program& p, std::string_view title) {
   while (!p.m.printer.FinishReport(title)) {

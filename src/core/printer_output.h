@@ -22,6 +22,9 @@ void WaitForPrinter(Program& p);
 // goes through; F2 abandons as everywhere.
 void PrintText(Program& p, std::string_view text, bool lineEnd);
 
+// Ends the paper page, with the same message and retry while the printer does not take it.
+void EndPrintedPage(Program& p);
+
 // The report is complete: hands it to the printer (a print queue's one job, titled), with the
 // same message and retry while that fails.
 void FinishPrintedReport(Program& p, std::string_view title);

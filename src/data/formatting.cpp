@@ -9,7 +9,7 @@ namespace qf {
 namespace {
 
 constexpr int kListNumberCol = 3;
-constexpr int kListDescriptionCol = 8;
+constexpr std::size_t kListNumberWidth = 5;  // up to the description's column 8
 constexpr int kListPriceStart = 56;  // in the entry, counted from 1
 constexpr int kListPriceChars = 10;
 constexpr std::string_view kListPriceField = "######.##";
@@ -73,21 +73,25 @@ std::string ScreenNumberField(std::string_view pattern, double value) {
   return std::string(pattern.size(), '%');
 }
 
+std::string ListLineText(std::string_view entry, std::int64_t number) {
+  std::string line = ConsoleNumberText(static_cast<double>(number));
+  if (line.size() < kListNumberWidth) line.resize(kListNumberWidth, ' ');
+  std::string description(entry.substr(0, kDescriptionWidth));
+  description.resize(kDescriptionWidth, ' ');
+  line += description;
+  line += "      ";
+  const std::string_view trimmed = TrimTrailingBlanks(entry);
+  const std::string_view priceText =
+      trimmed.size() >= kListPriceStart ? trimmed.substr(kListPriceStart - 1, kListPriceChars) : std::string_view{};
+  line += ScreenNumberField(kListPriceField, Val(priceText));
+  return line;
+}
+
 void ShowListLine(Program& p, double number) {
   Console& con = p.m.console;
   const std::int64_t n = RoundHalfEven(number);
-  const std::string& entry = ItemTableEntry(p, n);
   con.Locate(con.Row(), kListNumberCol);
-  con.PrintNumber(static_cast<double>(n));
-  con.TabTo(kListDescriptionCol);
-  std::string description = entry.substr(0, kDescriptionWidth);
-  description.resize(kDescriptionWidth, ' ');
-  con.Print(description);
-  con.Print("      ");
-  const std::string_view trimmed = TrimTrailingBlanks(entry);
-  std::string_view priceText =
-      trimmed.size() >= kListPriceStart ? trimmed.substr(kListPriceStart - 1, kListPriceChars) : std::string_view{};
-  con.Print(ScreenNumberField(kListPriceField, Val(priceText)));
+  con.Print(ListLineText(ItemTableEntry(p, n), n));
   con.LineEnd();
 }
 

@@ -8,6 +8,10 @@ namespace qf {
 
 namespace {
 
+// What a special key did: the edit goes on with the next key, the edit ends, or the key goes on
+// to the checks for ordinary keys.
+enum class KeyOutcome { NextKey, EndEdit, GoOn };
+
 struct Field {
   Program& p;
   std::string& text;
@@ -16,10 +20,12 @@ struct Field {
   int col0;
   int padFore, padBack, textFore, textBack;
   char pad;
+  int position = 1;
+  bool insertMode = false;
 
   Console& con() { return p.m.console; }
   int Length() const { return static_cast<int>(text.size()); }
-  void At(int position) { con().Locate(row0, col0 + position - 1); }
+  void At(int at) { con().Locate(row0, col0 + at - 1); }
 
   // The text and its padding; a full field is left as it stands.
   void Refresh() {
@@ -36,6 +42,139 @@ struct Field {
     c.Print(text);
     c.Locate(row, col);
   }
+
+  // "\" in the first position: the last text confirmed with Enter.
+  void Recall() {
+    text = TrimTrailingBlanks(p.recallText);
+    con().Print(text);
+    At(1);
+  }
+
+  // Home, End, Left, Right and Ins act here; Up, PgUp, Down and PgDn end the edit. Del becomes a
+  // Backspace one position further on, which removes the character under the cursor.
+  KeyOutcome SpecialKey(KeyString& key, bool& fromDel) {
+    switch (KeyCode(key)) {
+      case scan::Home:
+        position = 1;
+        At(position);
+        return KeyOutcome::NextKey;
+      case scan::End:
+        position = Length() + 1;
+        At(position);
+        return KeyOutcome::NextKey;
+      case scan::Left:
+        if (position == 1) {
+          Sound(p, kShortTone);
+        } else {
+          At(--position);
+        }
+        return KeyOutcome::NextKey;
+      case scan::Right:
+        if (position >= maximum) {
+          Sound(p, kShortTone);
+        } else {
+          At(++position);
+        }
+        return KeyOutcome::NextKey;
+      case scan::Up:
+      case scan::PgUp:
+      case scan::Down:
+      case scan::PgDn:
+        return KeyOutcome::EndEdit;
+      case scan::Ins:
+        insertMode = !insertMode;
+        ShowStatusMessage(p, insertMode ? "Insert is ON" : "Insert is OFF");
+        return KeyOutcome::NextKey;
+      case scan::Del:
+        At(++position);
+        key = std::string(1, kBackspace);
+        fromDel = true;
+        return KeyOutcome::GoOn;
+      default:
+        return KeyOutcome::GoOn;
+    }
+  }
+
+  // A printable character: added after the text, inserted, or typed over the character under
+  // the cursor.
+  void Type(char typed) {
+    Console& c = con();
+    if (c.Col() - col0 + 1 > Length()) {
+      if (Length() >= maximum) {
+        Sound(p, kShortTone);
+        return;
+      }
+      text += typed;
+      c.Print(std::string(1, typed));
+      if (++position > maximum) {
+        position = maximum;
+        At(maximum);
+      }
+    } else if (insertMode) {
+      text.insert(static_cast<std::size_t>(position - 1), 1, typed);
+      c.Print(std::string(1, typed));
+      ++position;
+      if (Length() > maximum) {
+        Sound(p, kShortTone);
+        text.resize(static_cast<std::size_t>(maximum));
+        if (position > maximum) position = maximum;
+      }
+      At(position);
+      c.Print(text.substr(static_cast<std::size_t>(position - 1)));
+      At(position);
+    } else {
+      if (position > Length()) text.resize(static_cast<std::size_t>(position), ' ');
+      text[static_cast<std::size_t>(position - 1)] = typed;
+      c.Print(std::string(1, typed));
+      if (position >= maximum) {
+        At(maximum);
+        Sound(p, kShortTone);
+      } else {
+        ++position;
+      }
+    }
+  }
+
+  // Removes the character before the cursor (for Del, the one that was under it).
+  void Backspace(bool fromDel) {
+    Console& c = con();
+    if (position == 1) {
+      Sound(p, kLongTone);
+    } else if (position == maximum && !fromDel) {
+      // On the last column the text's last character goes, however short the text; the cursor
+      // stays there, so the next Backspace takes the next one from the end.
+      if (!text.empty()) text.pop_back();
+      c.Print(std::string(1, pad));
+      At(position);
+    } else {
+      const int old = position--;
+      if (static_cast<std::size_t>(position - 1) < text.size()) {
+        const std::size_t rest = std::min(text.size(), static_cast<std::size_t>(old - 1));
+        text = text.substr(0, static_cast<std::size_t>(position - 1)) + text.substr(rest);
+      }
+      At(position);
+      const std::string tail = static_cast<std::size_t>(position - 1) < text.size()
+                                   ? text.substr(static_cast<std::size_t>(position - 1))
+                                   : std::string();
+      c.Print(tail);
+      const int pads = maximum - (position - 1) - static_cast<int>(tail.size());
+      if (pads > 0) {
+        c.SetColour(padFore, padBack);
+        c.Print(std::string(static_cast<std::size_t>(pads), pad));
+        c.SetColour(textFore, textBack);
+      }
+      At(position);
+    }
+  }
+
+  // Tab: to the character after the next blank at or after the cursor, if there is one.
+  void Tab() {
+    const std::size_t blank = text.find(' ', static_cast<std::size_t>(position - 1));
+    if (blank != std::string::npos) {
+      position = static_cast<int>(blank) + 2;
+      At(position);
+    }
+  }
 };
 
 }  // namespace
@@ -46,8 +185,6 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
   Console& con = p.m.console;
   con.SetBlockCursor(true);
   Field f{p, text, maximum, con.Row(), con.Col(), padFore, padBack, textFore, textBack, pad};
-  int position = 1;
-  bool insertMode = false;
   ShowStatusMessage(p, "");
 
   for (;;) {
@@ -56,56 +193,16 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
     f.Refresh();
     con.SetColour(textFore, textBack);
 
-    if (position == 1 && key == "\\") {
-      text = TrimTrailingBlanks(p.recallText);
-      con.Print(text);
-      f.At(1);
+    if (f.position == 1 && key == "\\") {
+      f.Recall();
       continue;
     }
 
     bool fromDel = false;
     if (IsExtended(key)) {
-      switch (KeyCode(key)) {
-        case scan::Home:
-          position = 1;
-          f.At(position);
-          continue;
-        case scan::End:
-          position = f.Length() + 1;
-          f.At(position);
-          continue;
-        case scan::Left:
-          if (position == 1) {
-            Sound(p, kShortTone);
-          } else {
-            f.At(--position);
-          }
-          continue;
-        case scan::Right:
-          if (position >= maximum) {
-            Sound(p, kShortTone);
-          } else {
-            f.At(++position);
-          }
-          continue;
-        case scan::Up:
-        case scan::PgUp:
-        case scan::Down:
-        case scan::PgDn:
-          return;
-        case scan::Ins:
-          insertMode = !insertMode;
-          ShowStatusMessage(p, insertMode ? "Insert is ON" : "Insert is OFF");
-          continue;
-        case scan::Del:
-          // Del is a Backspace one position further on: it removes the character under the cursor.
-          f.At(++position);
-          key = std::string(1, kBackspace);
-          fromDel = true;
-          break;
-        default:
-          break;
-      }
+      const KeyOutcome outcome = f.SpecialKey(key, fromDel);
+      if (outcome == KeyOutcome::EndEdit) return;
+      if (outcome == KeyOutcome::NextKey) continue;
     }
 
     if (f.Length() > maximum && key[0] != kBackspace && key[0] != kEnter) {
@@ -124,79 +221,11 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
       return;
     }
     if (ch >= 32 && ch <= 126) {
-      const char typed = static_cast<char>(ch);
-      if (con.Col() - f.col0 + 1 > f.Length()) {
-        if (f.Length() >= maximum) {
-          Sound(p, kShortTone);
-          continue;
-        }
-        text += typed;
-        con.Print(std::string(1, typed));
-        if (++position > maximum) {
-          position = maximum;
-          f.At(maximum);
-        }
-      } else if (insertMode) {
-        text.insert(static_cast<std::size_t>(position - 1), 1, typed);
-        con.Print(std::string(1, typed));
-        ++position;
-        if (f.Length() > maximum) {
-          Sound(p, kShortTone);
-          text.resize(static_cast<std::size_t>(maximum));
-          if (position > maximum) position = maximum;
-        }
-        f.At(position);
-        con.Print(text.substr(static_cast<std::size_t>(position - 1)));
-        f.At(position);
-      } else {
-        if (position > f.Length()) text.resize(static_cast<std::size_t>(position), ' ');
-        text[static_cast<std::size_t>(position - 1)] = typed;
-        con.Print(std::string(1, typed));
-        if (position >= maximum) {
-          f.At(maximum);
-          Sound(p, kShortTone);
-        } else {
-          ++position;
-        }
-      }
-      continue;
-    }
-    if (ch == kBackspace) {
-      if (position == 1) {
-        Sound(p, kLongTone);
-      } else if (position == maximum && f.Length() == maximum && !fromDel) {
-        // In a full field the cursor rests on the last column: the last character goes, and the
-        // cursor, now after the text, stays there.
-        text.pop_back();
-        con.Print(std::string(1, pad));
-        f.At(position);
-      } else {
-        const int old = position--;
-        if (static_cast<std::size_t>(position - 1) < text.size()) {
-          const std::size_t rest = std::min(text.size(), static_cast<std::size_t>(old - 1));
-          text = text.substr(0, static_cast<std::size_t>(position - 1)) + text.substr(rest);
-        }
-        f.At(position);
-        const std::string tail = static_cast<std::size_t>(position - 1) < text.size()
-                                     ? text.substr(static_cast<std::size_t>(position - 1))
-                                     : std::string();
-        con.Print(tail);
-        const int pads = maximum - (position - 1) - static_cast<int>(tail.size());
-        if (pads > 0) {
-          con.SetColour(padFore, padBack);
-          con.Print(std::string(static_cast<std::size_t>(pads), pad));
-          con.SetColour(textFore, textBack);
-        }
-        f.At(position);
-      }
-      continue;
-    }
-    if (ch == kTab) {
-      const std::size_t blank = text.find(' ', static_cast<std::size_t>(position - 1));
-      if (blank != std::string::npos) {
-        position = static_cast<int>(blank) + 2;
-        f.At(position);
-      }
+      f.Type(static_cast<char>(ch));
+    } else if (ch == kBackspace) {
+      f.Backspace(fromDel);
+    } else if (ch == kTab) {
+      f.Tab();
     }
   }
 }

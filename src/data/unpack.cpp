@@ -19,8 +19,7 @@ void ReportUnpackError(Program& p, std::string_view given) {
   std::string line = UnpackErrorLine(given, p.priceBuffer.vendor);
   // The sample page is never printed, and neither are its errors.
   if (p.printerOn && !p.samplePass) {
-    // The error line stays one printed line.
-    if (line.size() > kPrinterLineWidth) line.resize(kPrinterLineWidth);
+    // Whole: past the printer's width it goes on on the next line, like all printed text.
     PrintText(p, line, true);
     return;
   }

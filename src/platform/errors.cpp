@@ -13,6 +13,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::DeviceIoError: return "device I/O error";
     case ErrorCode::InputPastEnd: return "input past end";
     case ErrorCode::BadRecordNumber: return "bad record number";
+    case ErrorCode::BadFileName: return "bad file name";
     case ErrorCode::PermissionDenied: return "permission denied";
     case ErrorCode::NotRegularFile: return "not a regular file";
   }

@@ -16,6 +16,7 @@ enum class ErrorCode {
   DeviceIoError = 57,
   InputPastEnd = 62,
   BadRecordNumber = 63,
+  BadFileName = 64,
   PermissionDenied = 70,
   // The old runtime's "path/file access error": a name that leads to a device, a FIFO or a folder.
   NotRegularFile = 75,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qf {
@@ -21,12 +22,24 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
+  // The folder the names of files are taken in ("" is the current directory). A name matches
+  // exactly first, then in any case (FindFileName).
+  void SetFolder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& Folder() const { return folder_; }
+
   // Opens a text file for reading; a missing or unreadable file is a ProgramError.
   void OpenInput(int channel, const std::string& name);
   // The next line without its line end (CR LF or LF). A Ctrl-Z ends the file. Reading past the
   // end is a ProgramError.
   std::string LineInput(int channel);
   bool Eof(int channel);
+  // The next whole lines as they stand in the file, each with its LF (without a Ctrl-Z or what
+  // follows it), straight from the read buffer: valid until the channel is used again. Empty when
+  // the next line is not wholly buffered (a last line without LF, one longer than the buffer):
+  // LineInput reads it. For scans that pass over many lines at once.
+  std::string_view BufferedLines(int channel);
+  // Passes over bytes of what BufferedLines gave.
+  void SkipBuffered(int channel, std::size_t bytes);
   // Back to the first line.
   void Rewind(int channel);
 
@@ -48,6 +61,7 @@ class Files {
   struct Channel;
   Channel& Open(int channel, const char* operation);
   std::array<std::unique_ptr<Channel>, kChannels> channels_;
+  std::string folder_;
 };
 
 }  // namespace qf

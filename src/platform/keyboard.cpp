@@ -30,6 +30,11 @@ bool Keyboard::Press(const KeyString& key) {
   return true;
 }
 
+bool Keyboard::TakesAsCommand(const KeyString& key) const {
+  const int n = FunctionKeyNumber(key);
+  return n != 0 && traps_[n].state != TrapState::Off;
+}
+
 KeyString Keyboard::Take() {
   if (typeAhead_.empty()) return {};
   KeyString key = std::move(typeAhead_.front());

@@ -39,6 +39,13 @@ class Keyboard {
   bool Pending() const { return !typeAhead_.empty(); }
   std::size_t PendingCount() const { return typeAhead_.size(); }
 
+  // Whether a press of key would go to a command now rather than join the type-ahead.
+  bool TakesAsCommand(const KeyString& key) const;
+
+  // While on, the mouse wheel gives Up and Down (a window that scrolls with them is open).
+  void SetWheelScrolls(bool on) { wheelScrolls_ = on; }
+  bool WheelScrolls() const { return wheelScrolls_; }
+
   // n is 1 to 10. Arming a key whose command was pressed while held queues that command.
   void Arm(int n, std::function<void()> command);
   void Disarm(int n);
@@ -47,6 +54,8 @@ class Keyboard {
   // Runs the commands of keys pressed since the last call, in order; returns whether any ran.
   // A command that leaves by an exception gets its key armed again and the exception goes on.
   bool RunPending();
+  // Whether a command waits for RunPending.
+  bool CommandsQueued() const { return !queued_.empty(); }
   // How many commands have started so far.
   std::uint64_t CommandsRun() const { return commandsRun_; }
 
@@ -62,6 +71,7 @@ class Keyboard {
   std::array<Trap, 11> traps_{};  // 1 to 10
   std::deque<int> queued_;
   std::uint64_t commandsRun_ = 0;
+  bool wheelScrolls_ = false;
 };
 
 }  // namespace qf

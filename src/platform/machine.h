@@ -28,6 +28,11 @@ class Machine {
 
   // A check point: input that is due arrives and the commands of armed keys pressed so far run.
   void CheckPoint(CheckKind kind);
+  // How many check points may pass at once with nothing due: none while an armed key's command
+  // waits to run.
+  std::uint64_t QuietCheckPoints();
+  // Passes n check points at once; n is at most QuietCheckPoints().
+  void PassCheckPoints(std::uint64_t n);
   // Reads one key without waiting (a check point); empty when none is pending.
   KeyString ReadKey();
   // The program waits for a key (for at most seconds; below 0 without limit). The caller has

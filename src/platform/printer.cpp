@@ -1,87 +1,58 @@
 #include "platform/printer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 
 #include "platform/cups_destination.h"
-#include "platform/ending_signal.h"
+#include "platform/paper_size.h"
+#include "platform/path_destination.h"
+#include "platform/pdf_destination.h"
 
 namespace qf {
 
 namespace {
 
-constexpr long long kSignalCheckMs = 100;
-
-class PathDestination : public PrinterDestination {
- public:
-  PathDestination(std::string path, double stallSeconds) : path_(std::move(path)), stallSeconds_(stallSeconds) {}
-  ~PathDestination() override { Close(); }
-
-  std::size_t Write(std::string_view bytes) override {
-    // A destination that was not ready is opened again at the next attempt. Non-blocking, so that
-    // a FIFO without a reader is not ready at once and a stalled one cannot hang the program.
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd_ < 0) return 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stallSeconds_);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // A device that takes nothing for a while has timed out, as a printer on the old port
-        // did: what it has not taken is tried again after the user's key.
-        // A signal that ends the program does not wait for the device either; the wait is cut
-        // into slices, so one that arrives just before it is seen soon too.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || PendingEndingSignal() != 0) break;
-        pollfd ready{fd_, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), kSignalCheckMs)));
-        continue;
-      }
-      Close();
-      break;
-    }
-    return done;
-  }
-
-  // The bytes are in the file as they were sent.
-  bool FinishJob(std::string_view) override { return true; }
-
-  void Close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  std::string path_;
-  double stallSeconds_;
-  int fd_ = -1;
+struct DestinationKind {
+  std::string_view prefix;  // the destination is this, or this and ":" and a target
+  bool needsTarget;
 };
 
-}  // namespace
+constexpr DestinationKind kLp{"lp", false};
+constexpr DestinationKind kLpRaw{"lp-raw", false};
+constexpr DestinationKind kText{"text", true};
+constexpr DestinationKind kPdf{"pdf", true};
 
-std::unique_ptr<PrinterDestination> MakePathDestination(std::string path, double stallSeconds) {
-  return std::make_unique<PathDestination>(std::move(path), stallSeconds);
+// Whether destination is of the kind; target is what follows the colon.
+bool IsKind(std::string_view destination, const DestinationKind& kind, std::string_view& target) {
+  if (!destination.starts_with(kind.prefix)) return false;
+  const std::string_view rest = destination.substr(kind.prefix.size());
+  if (rest.empty() && !kind.needsTarget) {
+    target = {};
+    return true;
+  }
+  if (!rest.starts_with(':')) return false;
+  target = rest.substr(1);
+  return true;
 }
 
-namespace {
-
-std::unique_ptr<PrinterDestination> MakeDestination(const std::string& destination) {
-  if (destination == "lp") return MakeQueueDestination({});
-  if (destination.starts_with("lp:")) return MakeQueueDestination(destination.substr(3));
-  return MakePathDestination(destination);
+std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination) {
+  std::string_view target;
+  if (IsKind(destination, kLp, target)) return MakeQueueDestination(std::string(target), ByteForm::Utf8Text);
+  if (IsKind(destination, kLpRaw, target)) return MakeQueueDestination(std::string(target), ByteForm::Printer);
+  if (IsKind(destination, kText, target)) return MakePathDestination(std::string(target), ByteForm::Utf8Text);
+  if (IsKind(destination, kPdf, target)) return MakePdfDestination(std::string(target), LocalPaper());
+  return MakePathDestination(std::string(destination), ByteForm::Printer);
 }
 
 }  // namespace
+
+std::string PrinterDestinationProblem(std::string_view destination) {
+  if (destination.empty()) return "--printer needs a destination";
+  std::string_view target;
+  for (const DestinationKind* kind : {&kText, &kPdf}) {
+    if (IsKind(destination, *kind, target) && target.empty()) return std::string(kind->prefix) + ": needs a path";
+  }
+  return {};
+}
 
 Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
 Printer::~Printer() { Close(); }
@@ -97,44 +68,79 @@ void Printer::Close() {
   if (destination_) destination_->Close();
   destination_.reset();
   open_ = false;
-  unsent_.clear();
+  unsent_ = false;
+  notReady_.clear();
 }
 
+// Switching on asks the destination at once whether it is ready.
+bool Printer::StartCondensed() {
+  return Outcome(open_ && destination_->Send(PrinterEvent::Condensed) && destination_->Retry());
+}
+
+bool Printer::SendHeld() {
+  if (!open_ || unsent_) return !unsent_;
+  return Outcome(destination_->SendHeld());
+}
+
+bool Printer::Through(bool sent) { return sent && (holdBack_ || destination_->SendHeld()); }
+
 bool Printer::Print(std::string_view text, bool lineEnd) {
-  std::string bytes;
-  bytes.reserve(text.size() + 4);
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
+  if (!open_) return Outcome(false);
+  bool ok = true;
+  std::size_t start = 0;
+  // Text that cannot reach the width and holds no CR: only the column to count.
+  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) && text.find('\r') == std::string_view::npos) {
+    int printable = 0;
+    for (const char c : text) printable += static_cast<unsigned char>(c) >= 32;
+    column_ += printable;
+    start = text.size();
+    if (!text.empty()) ok = destination_->Send(text);
+  }
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
     if (b == '\r') {
       column_ = 0;
     } else if (b >= 32) {
       if (width_ > 0 && column_ >= width_) {
-        bytes += "\r\n";
+        ok = destination_->Send(text.substr(start, i - start)) && ok;
+        ok = destination_->Send(PrinterEvent::LineEnd) && ok;
+        start = i;
         column_ = 0;
       }
       ++column_;
     }
-    bytes += c;
   }
+  if (start < text.size()) ok = destination_->Send(text.substr(start)) && ok;
   if (lineEnd) {
-    bytes += "\r\n";
+    ok = destination_->Send(PrinterEvent::LineEnd) && ok;
     column_ = 0;
   }
-  return Flush(std::move(bytes));
+  return Outcome(Through(ok));
 }
 
-bool Printer::Resend() { return Flush(std::string{}); }
+bool Printer::EndPage() {
+  column_ = 0;
+  return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
+}
+
+bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
 
 bool Printer::FinishReport(std::string_view title) {
-  return open_ && destination_ && unsent_.empty() && destination_->FinishJob(title);
+  if (!open_) return Outcome(false);
+  if (unsent_ && !Resend()) return false;
+  if (!SendHeld()) return false;
+  return Outcome(destination_->FinishJob(title));
 }
 
-bool Printer::Flush(std::string bytes) {
-  unsent_ += bytes;
-  if (!open_ || !destination_) return unsent_.empty();
-  const std::size_t took = destination_->Write(unsent_);
-  unsent_.erase(0, took);
-  return unsent_.empty();
+bool Printer::Outcome(bool ok) {
+  unsent_ = !ok;
+  if (ok) {
+    notReady_.clear();
+    return true;
+  }
+  notReady_ = destinationName_ + ": " + (destination_ ? destination_->Reason() : std::string("printer not open"));
+  if (std::find(failures_.begin(), failures_.end(), notReady_) == failures_.end()) failures_.push_back(notReady_);
+  return false;
 }
 
 }  // namespace qf

@@ -1,68 +1,82 @@
 // The printer device "lpt1:": a line width after which text goes on on a new line, and a
-// destination that may not be ready to take the bytes: a path, or a queue of the print system.
+// destination that may not be ready to take what is printed: a file or device path, a text or
+// PDF file, or a queue of the print system.
 #pragma once
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/printer_destination.h"
 
 namespace qf {
 
-// Where the printer's bytes go.
-class PrinterDestination {
- public:
-  virtual ~PrinterDestination() = default;
-  // Writes as much of bytes as the destination takes; returns how many it took.
-  virtual std::size_t Write(std::string_view bytes) = 0;
-  // A report is complete: what was gathered for it is handed on, under the title. Returns false
-  // when that failed; the bytes are kept for another attempt.
-  virtual bool FinishJob(std::string_view title) = 0;
-  // The channel closes: whatever was gathered and not finished is dropped.
-  virtual void Close() = 0;
-};
-
-// A file or device path: bytes are appended exactly as sent. A device that has not taken them
-// within stallSeconds has timed out: Write returns how many it took.
-inline constexpr double kPrinterStallSeconds = 5.0;
-std::unique_ptr<PrinterDestination> MakePathDestination(std::string path, double stallSeconds = kPrinterStallSeconds);
+// Why a destination given by the user cannot be used at all (such as "text: needs a path"), or
+// empty when it can.
+std::string PrinterDestinationProblem(std::string_view destination);
 
 class Printer {
  public:
   static constexpr const char* kDefaultDestination = "LPT1.PRN";
 
-  // "lp" is the print system's default queue, "lp:QUEUE" a named one; anything else is a path.
+  // "lp" and "lp:QUEUE" are print queues taking text, "lp-raw" and "lp-raw:QUEUE" queues taking
+  // the printer's own bytes, "text:PATH" and "pdf:PATH" files; anything else is a path.
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
   const std::string& Destination() const { return destinationName_; }
 
-  // Opening never fails on its own: a destination that cannot take the bytes shows itself when
-  // the first byte is sent.
+  // Opening never fails on its own: a destination that cannot take the output shows itself when
+  // the first thing is sent.
   void Open();
   void Close();
   bool IsOpen() const { return open_; }
 
+  // While on, what is printed may be held back for larger writes until SendHeld (or the end of
+  // the report, or closing) sends it; while off (the default) every send goes out at once.
+  void HoldBack(bool on) { holdBack_ = on; }
+
   // Text longer than the width goes on on a new line. Never fails.
   void SetWidth(int width) { width_ = width; }
 
-  // Sends text (CR LF after it when lineEnd is set) through the width. Returns false when the
-  // destination did not take it all: the part not taken is kept, and Resend tries it again.
+  // Each sends to the destination and returns false when it did not take everything: what it
+  // did not take is kept, and Resend tries it again. Condensed print on:
+  bool StartCondensed();
+  // Code page 437 text, and a line end after it when lineEnd is set:
   bool Print(std::string_view text, bool lineEnd);
-  bool HasUnsent() const { return !unsent_.empty(); }
+  // The end of a paper page:
+  bool EndPage();
+  bool HasUnsent() const { return unsent_; }
+  // What the destination holds back for a larger write goes out now; false when it did not take
+  // it (as a failed send: Resend tries again). Nothing is tried while a failure waits for Resend.
+  bool SendHeld();
   bool Resend();
 
-  // The report sent so far is complete (a print queue submits it as one job, titled). Returns
-  // false when the destination could not take it; calling again tries again.
+  // The report sent so far is complete (a print queue submits it as one job, titled; a PDF is
+  // put in place). Returns false when the destination could not take it; calling again tries
+  // again.
   bool FinishReport(std::string_view title);
 
+  // While the printer is not ready: why, as "DESTINATION: reason". Empty while it is ready.
+  const std::string& NotReadyReason() const { return notReady_; }
+  // Each distinct reason the printer was not ready during the run, in the order they came.
+  const std::vector<std::string>& Failures() const { return failures_; }
+
  private:
-  bool Flush(std::string bytes);
+  // Notes the outcome of an attempt: the reason when it failed.
+  bool Outcome(bool ok);
+  // After sends that went through: what is held goes out too unless the printer holds back.
+  bool Through(bool sent);
 
   std::string destinationName_;
   std::unique_ptr<PrinterDestination> destination_;
   bool open_ = false;
   int width_ = 80;
   int column_ = 0;
-  std::string unsent_;
+  bool unsent_ = false;
+  bool holdBack_ = false;
+  std::string notReady_;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace qf

@@ -1,11 +1,11 @@
 #include "query/report.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/printer_output.h"
 #include "core/text.h"
 #include "data/unpack.h"
+#include "data/unpacked_item.h"
 #include "platform/number_text.h"
 
 namespace qf {
@@ -18,10 +18,8 @@ constexpr int kPriceColumn = 57;
 constexpr int kVendorColumn = 67;
 constexpr int kPhone1Column = 94;
 constexpr int kPhone2Column = 112;
-constexpr std::size_t kVendorFieldsWidth = kVendorNameWidth + 2 * kPhoneWidth;  // 59 per offer
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
-constexpr char kFormFeed = 12;
 
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
@@ -29,10 +27,6 @@ void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % k
 void MoveToColumn(std::string& line, int column) {
   const auto target = static_cast<std::size_t>(column - 1);
   if (line.size() < target) line.append(target - line.size(), ' ');
-}
-
-std::string Field(std::string_view text, std::size_t from, std::size_t count) {
-  return from < text.size() ? std::string(text.substr(from, count)) : std::string{};
 }
 
 }  // namespace
@@ -51,18 +45,11 @@ void PrintReportHeader(Program& p) { PrintText(p, ReportHeaderLine(p.searchTerms
 
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   UnpackItemDetail(p, entry);
-  const std::string_view item = entry;
-
-  std::string line(TrimBlanks(item.substr(0, kDescriptionWidth)));
+  const UnpackedParts parts = SplitUnpackedItem(entry);
+  std::string line(parts.description);
   if (line.size() < kDottedWidth) line.resize(kDottedWidth, '.');
-
-  // The prices stand after the 55-character description, up to the "~" that unpacking put after
-  // them; a "~" inside the description is part of its text.
-  const auto descriptionEnd = std::min(item.size(), static_cast<std::size_t>(kDescriptionWidth));
-  auto tilde = item.find('~', descriptionEnd);
-  if (tilde == std::string_view::npos) tilde = item.size();
-  std::string_view prices = item.substr(descriptionEnd, tilde - descriptionEnd);
-  std::string_view vendors = tilde < item.size() ? item.substr(tilde + 1) : std::string_view{};
+  std::string_view prices = parts.prices;
+  std::string_view vendors = parts.vendors;
 
   if (vendors.size() <= kNoOfferLength) {
     // No offer: the description stands alone on its line.
@@ -74,17 +61,18 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     const std::size_t priceLength = PriceTextWidth(prices);
     MoveToColumn(line, kPriceColumn);
     line += FormatNumberField("#####.##", Val(prices.substr(0, priceLength)));
+    const VendorFields vendor = VendorEntryAt(vendors, 0);
     MoveToColumn(line, kVendorColumn);
-    line += Field(vendors, 0, kVendorNameWidth);
+    line += vendor.name;
     MoveToColumn(line, kPhone1Column);
-    line += Field(vendors, kVendorNameWidth, kPhoneWidth);
+    line += vendor.phone1;
     MoveToColumn(line, kPhone2Column);
-    line += Field(vendors, kVendorNameWidth + kPhoneWidth, kPhoneWidth);
+    line += vendor.phone2;
     PrintText(p, line, true);
     line.clear();
-    if (vendors.size() > kVendorFieldsWidth + 1) {
+    if (vendors.size() > kVendorEntryWidth + 1) {
       ++pageLineCount;
-      vendors.remove_prefix(kVendorFieldsWidth);
+      vendors.remove_prefix(kVendorEntryWidth);
     } else {
       vendors = {};
     }
@@ -92,7 +80,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   }
 }
 
-void EndReportPage(Program& p) { PrintText(p, std::string_view(&kFormFeed, 1), false); }
+void EndReportPage(Program& p) { EndPrintedPage(p); }
 
 void EndReport(Program& p) { FinishPrintedReport(p, ReportHeaderLine(p.searchTerms)); }
 

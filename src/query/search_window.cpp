@@ -5,6 +5,7 @@
 #include "core/tones.h"
 #include "data/line_editor.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -21,16 +22,7 @@ constexpr std::string_view kKeyLine =
 void DrawWindow(Program& p) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
-  const int inner = kRight - kLeft - 1;
-  con.SetColour(c[SearchFrameFore], 0);
-  con.Locate(kTop, kLeft);
-  con.Print(box::kDoubleTopLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = kTop + 1; row < kBottom; ++row) {
-    con.Locate(row, kLeft);
-    con.Print(box::kDoubleVertical + std::string(inner, ' ') + box::kDoubleVertical);
-  }
-  con.Locate(kBottom, kLeft);
-  con.Print(box::kDoubleBottomLeft + std::string(inner, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, kTop, kLeft, kBottom, kRight, c[SearchFrameFore], 0, box::kDoubleFrame, 1);
 
   con.SetColour(c[SearchFore], c[SearchBack]);
   for (int row = kTop + 1; row < kBottom; ++row) {
@@ -53,6 +45,53 @@ void DrawWindow(Program& p) {
   con.Locate(kFirstFieldRow, kFieldCol);
 }
 
+// Row 1: the search window's function keys.
+void ShowKeyLine(Program& p) {
+  Console& con = p.m.console;
+  con.SetColour(p.colours[KeyLineFore], p.colours[KeyLineBack]);
+  con.Locate(1, 1);
+  con.Print(std::string(kScreenCols, ' '));
+  con.Locate(1, 1);
+  con.Print(kKeyLine);
+}
+
+// After the edit of a field on row ended with key: Up and PgUp go to the field above (the bell
+// in the first), Down and PgDn to the one below (from the third back to the first), Enter to the
+// next unless the field is blank or the third. False when the terms are complete.
+bool MoveToField(Program& p, const KeyString& key, int row, int& field, std::string& edit) {
+  Console& con = p.m.console;
+  const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
+  if (!navigation) return false;
+  const int code = KeyCode(key);
+  if (code == scan::Up || code == scan::PgUp) {
+    if (field <= 1) {
+      p.m.Bell();
+      con.Locate(kFirstFieldRow, kFieldCol);
+      return true;
+    }
+    con.Locate(row - 2, kFieldCol);
+    edit = p.searchTerms[--field];
+    return true;
+  }
+  if (code == scan::Down || code == scan::PgDn || code == kEnter) {
+    if (code != kEnter && field == 3) {
+      edit = p.searchTerms[1];
+      con.Locate(kFirstFieldRow, kFieldCol);
+      return true;
+    }
+    if (code == kEnter && IsBlank(p.searchTerms[field])) return false;
+    if (field == 3) {
+      Sound(p, kLastFieldTone);
+      return false;
+    }
+    con.Locate(row + 2, kFieldCol);
+    con.ShowCursor(true);
+    edit = p.searchTerms[++field];
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void EditSearchTerms(Program& p, std::string& quitFlag) {
@@ -60,13 +99,8 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
   Console& con = p.m.console;
   const ColourScheme& c = p.colours;
   p.helpContext = kHelpSearchWindow;
-  con.SetColour(c[KeyLineFore], c[KeyLineBack]);
-  con.Locate(1, 1);
-  con.Print(std::string(kScreenCols, ' '));
-  con.Locate(1, 1);
-  con.Print(kKeyLine);
-  std::string saved;
-  SaveScreenRect(con, kTop, kLeft, kBottom, kRight, saved);
+  ShowKeyLine(p);
+  SavedScreen saved(p, kTop, kLeft, kBottom, kRight, SavedScreen::kCellsOnly);
   DrawWindow(p);
 
   int field = 0;
@@ -80,7 +114,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     }
     if (key == std::string(1, kEsc)) {
       quitFlag = "yes";
-      RestoreScreenRect(con, kTop, kLeft, saved);
+      saved.Restore();
       p.helpContext = kHelpPriceList;
       return;
     }
@@ -89,36 +123,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
       field = (row - kFirstFieldRow) / 2 + 1;
       p.searchTerms[field] = UpperCaseAscii(edit);
     }
-    const bool navigation = IsExtended(key) || key == std::string(1, kEnter);
-    if (!navigation) break;
-    const int code = KeyCode(key);
-    if (code == scan::Up || code == scan::PgUp) {
-      if (field <= 1) {
-        p.m.Bell();
-        con.Locate(kFirstFieldRow, kFieldCol);
-        continue;
-      }
-      con.Locate(row - 2, kFieldCol);
-      edit = p.searchTerms[--field];
-      continue;
-    }
-    if (code == scan::Down || code == scan::PgDn || code == kEnter) {
-      if (code != kEnter && field == 3) {
-        edit = p.searchTerms[1];
-        con.Locate(kFirstFieldRow, kFieldCol);
-        continue;
-      }
-      if (code == kEnter && IsBlank(p.searchTerms[field])) break;
-      if (field == 3) {
-        Sound(p, kLastFieldTone);
-        break;
-      }
-      con.Locate(row + 2, kFieldCol);
-      con.ShowCursor(true);
-      edit = p.searchTerms[++field];
-      continue;
-    }
-    break;
+    if (!MoveToField(p, key, row, field, edit)) break;
   }
   p.helpContext = kHelpPriceList;
 }

@@ -42,11 +42,9 @@ void ReadChoice(Program& p, std::string& result) {
   if (key == std::string(1, kEnter)) return;
   if (!IsExtended(key)) {
     if (con.Col() != 1) {
-      const int row = con.Row();
-      const int col = con.Col();
-      con.Locate(row, col - 1);
-      con.Print(" ");
-      con.Locate(row, col);
+      // A blank in the cell's own colours: on a short page that cell is the list's, not the prompt's.
+      con.At(con.Row(), con.Col() - 1).ch = ' ';
+      con.Touch();
     }
     con.Locate(kEchoRow, kEchoCol);
     con.Print(key);

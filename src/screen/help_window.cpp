@@ -6,6 +6,7 @@
 #include "core/console_helpers.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
+#include "screen/saved_screen.h"
 #include "screen/windows.h"
 
 namespace qf {
@@ -108,6 +109,21 @@ struct HelpWindow {
   }
 };
 
+// The mouse wheel scrolls the window as Up and Down do, while it is open.
+class WheelScrolling {
+ public:
+  explicit WheelScrolling(Keyboard& keyboard) : keyboard_(keyboard), before_(keyboard.WheelScrolls()) {
+    keyboard_.SetWheelScrolls(true);
+  }
+  ~WheelScrolling() { keyboard_.SetWheelScrolls(before_); }
+  WheelScrolling(const WheelScrolling&) = delete;
+  WheelScrolling& operator=(const WheelScrolling&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+  bool before_;
+};
+
 }  // namespace
 
 void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol, int bottomRow, int rightCol) {
@@ -115,12 +131,8 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   Console& con = p.m.console;
   HelpWindow w{p, topRow, leftCol, bottomRow, rightCol};
   con.ShowCursor(false);
-  const int savedContext = p.helpContext;
+  SavedScreen saved(p, topRow, leftCol, bottomRow, rightCol, SavedScreen::kCursorPlace | SavedScreen::kHelpContext);
   p.helpContext = kHelpWindowOpen;
-  const int row = con.Row();
-  const int col = con.Col();
-  std::string saved;
-  SaveScreenRect(con, topRow, leftCol, bottomRow, rightCol, saved);
 
   const ColourScheme& c = p.colours;
   DrawBox(con, topRow, leftCol, bottomRow, rightCol, c[MenuFore], c[MenuBack], box::kDoubleFrame, 1);
@@ -136,6 +148,7 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   files.OpenInput(kHelpChannel, name);
   for (int k = 1; k <= w.textRows && !w.AtEnd(); ++k) w.WriteTextRow(k, w.ReadLine());
 
+  const WheelScrolling wheel(p.m.keyboard);
   for (;;) {
     const KeyString key = WaitKey(p);
     if (IsExtended(key)) {
@@ -154,9 +167,7 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   }
 
   files.Close(kHelpChannel);
-  RestoreScreenRect(con, topRow, leftCol, saved);
-  con.Locate(row, col);
-  p.helpContext = savedContext;
+  saved.Restore();
 }
 
 }  // namespace qf

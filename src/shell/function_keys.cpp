@@ -3,8 +3,8 @@
 #include "core/console_helpers.h"
 #include "core/jumps.h"
 #include "screen/context_help.h"
+#include "screen/saved_screen.h"
 #include "screen/screen_file.h"
-#include "screen/windows.h"
 
 namespace qf {
 
@@ -40,7 +40,8 @@ void MenuKeyCommand(Program&) { throw JumpToClosingStep{}; }
 void OrderInfoCommand(Program& p) {
   StackCharge charge(p.stack, 300);
   Console& con = p.m.console;
-  SaveScreenRect(con, 1, 1, kScreenRows, kScreenCols, p.orderInfoScreen);
+  // The buffer stays in the program state, where the diagnostics line counts it.
+  SavedScreen saved(p, 1, 1, kScreenRows, kScreenCols, SavedScreen::kCellsOnly, p.orderInfoScreen);
   ShowScreenFile(p, "ZQOrdPUB");
   con.ShowCursor(false);
   ShowStatusMessage(p, "Provider cannot be responsible for any errors or omissions.  Touch enter.");
@@ -49,7 +50,7 @@ void OrderInfoCommand(Program& p) {
   (void)WaitKey(p);
   p.cursorWhileWaiting = cursorWhileWaiting;
   con.ShowCursor(p.cursorWhileWaiting);
-  RestoreScreenRect(con, 1, 1, p.orderInfoScreen);
+  saved.Restore();
   // A press of F5 during the display runs the command once more from here.
   ArmOrderInfoKey(p);
 }

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
+#include "screen/windows.h"
 #include "shell/printer_command.h"
 
 namespace qf {
@@ -41,15 +42,7 @@ void DrawMainMenu(Program& p) {
   con.Print(" F1=HELP    F4=PRINT REPORT    F5=ORDER INFO.   F10=EXIT TO DOS");
   con.LineEnd();
 
-  con.SetColour(c[FrameFore], 0);
-  con.Locate(6, kPanelLeft);
-  con.Print(box::kDoubleTopLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleTopRight);
-  for (int row = 7; row <= 19; ++row) {
-    con.Locate(row, kPanelLeft);
-    con.Print(box::kDoubleVertical + std::string(kPanelWidth, ' ') + box::kDoubleVertical);
-  }
-  con.Locate(20, kPanelLeft);
-  con.Print(box::kDoubleBottomLeft + std::string(kPanelWidth, box::kDoubleHorizontal) + box::kDoubleBottomRight);
+  DrawBox(con, 6, kPanelLeft, 20, kPanelLeft + kPanelWidth + 1, c[FrameFore], 0, box::kDoubleFrame, 1);
 
   // One dark column is left between the frame and the panel on each side.
   con.SetColour(c[MenuFore], c[MenuBack]);

@@ -11,7 +11,6 @@ namespace qf {
 namespace {
 
 constexpr int kCommandStackBytes = 150;
-constexpr char kCondensedPrint = 15;
 
 // 80 blanks on row 25 in the normal colours.
 void ClearStatusRow(Program& p) {
@@ -37,7 +36,7 @@ void StartPrinter(Program& p) {
   Printer& printer = p.m.printer;
   printer.Close();
   printer.Open();
-  bool failed = !printer.Print(std::string_view(&kCondensedPrint, 1), false);
+  bool failed = !printer.StartCondensed();
   for (;;) {
     if (failed) p.m.Bell();
     printer.SetWidth(kPrinterLineWidth);

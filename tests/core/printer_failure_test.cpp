@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/printer_output.h"
-#include "support/scripted_backend.h"
+#include "support/fake_machine.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -38,7 +38,7 @@ class PrinterFailureTest : public ::testing::Test {
 
 // Sends the condensed byte and the lines through PrintText; true when the printer message was
 // on the status line at every key wait and each failure rang twice.
-bool PrintAll(ScriptedBackend& backend, const std::string& destination, int expectedWaits) {
+bool PrintAll(FakeBackend& backend, const std::string& destination, int expectedWaits) {
   Machine machine(backend, destination);
   Program p(machine);
   machine.printer.Open();
@@ -69,7 +69,7 @@ TEST_F(PrinterFailureTest, AFileThatReachesItsSizeLimitGetsTheRestOfTheLineLater
     const rlim_t hard = limit.rlim_max;
     limit.rlim_cur = kLimit;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ScriptedBackend backend;
+    FakeBackend backend;
     backend.keys = {"\r"};
     backend.atKeyWait = [&](Machine&) {
       // At the message, exactly the bytes up to the limit are in the file.
@@ -98,7 +98,7 @@ TEST_F(PrinterFailureTest, AFifoWhoseReaderClosesEarlyGetsTheLineAgainWhenAReade
     while ((n = ::read(reader, buffer, sizeof buffer)) > 0) arrived.append(buffer, static_cast<std::size_t>(n));
   };
   std::signal(SIGPIPE, SIG_IGN);  // as quillfen itself does
-  ScriptedBackend backend;
+  FakeBackend backend;
   backend.keys = {" ", "\r"};
   int lines = 0;
   backend.atCheckPoint = [&](Machine&, CheckKind kind) {

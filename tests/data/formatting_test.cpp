@@ -120,6 +120,25 @@ TEST(ShowListLine, NumberDescriptionAndPriceInTheirColumns) {
   }
 }
 
+TEST(ListLineText, NumberDescriptionBlanksAndPriceWithoutAConsole) {
+  const std::string longName = std::string(54, 'd') + "XY";  // 56 characters: the Y is cut
+  struct Case {
+    std::string entry;
+    std::int64_t number;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"Modem" + std::string(50, ' ') + "   12.50|3~1", 7, " 7   Modem" + std::string(50, ' ') + "          12.50"},
+      {longName, 800, " 800 " + longName.substr(0, 55) + "           0.00"},
+      {"", 12, " 12  " + std::string(55, ' ') + "           0.00"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = ListLineText(c.entry, c.number);
+    EXPECT_EQ(line, c.want) << c.number;
+    EXPECT_EQ(line.size(), 75u) << c.number;
+  }
+}
+
 TEST(UnpackErrorLine, NamesTheTextAndTheVendorNumber) {
   EXPECT_EQ(UnpackErrorLine("Modem|x~1", 17), "*************Error unpacking Modem|x~1 vdrnum= 17");
   EXPECT_EQ(UnpackErrorLine("", -3), "*************Error unpacking  vdrnum=-3");

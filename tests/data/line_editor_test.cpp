@@ -58,11 +58,11 @@ TEST(EditLine, EdgesOfAFullField) {
        "ABzCDEFGHIJKLMNOPQRSTUVWX", {kShort}, 36},
       {"Backspace on the last column", "",
        [](FakeProgram& f) { f.Type(kAlphabet); f.Key(kBackspace); f.Key(kEnter); }, kAlphabet.substr(0, 24), {}, 57},
-      // The cursor stays after the text: the next Backspace takes the next letter from the end,
-      // and a letter typed there is appended.
+      // The cursor stays on the last column: the next Backspace takes the next letter from the
+      // end, and a letter typed there is appended.
       {"two Backspaces on the last column", "",
        [](FakeProgram& f) { f.Type(kAlphabet); f.Key(kBackspace); f.Key(kBackspace); f.Key(kEnter); },
-       kAlphabet.substr(0, 23), {}, 56},
+       kAlphabet.substr(0, 23), {}, 57},
       {"Backspace then a letter", "",
        [](FakeProgram& f) { f.Type(kAlphabet); f.Key(kBackspace); f.Type("z"); f.Key(kEnter); },
        kAlphabet.substr(0, 24) + "z", {}, 57},
@@ -75,10 +75,17 @@ TEST(EditLine, EdgesOfAFullField) {
       {"Right after End in a full field", kAlphabet,
        [](FakeProgram& f) { f.Press(scan::End); f.Press(scan::Right); f.Press(scan::Right); f.Key(kEnter); }, kAlphabet,
        {kShort, kShort}, 58},
-      // Far after a short text, Backspace only moves the cursor: nothing stands before it.
+      // Far after a short text too, Backspace on the last column takes the text's last letter.
       {"Backspace on the last column after a short text", "ABC",
-       [](FakeProgram& f) { for (int i = 0; i < 24; ++i) f.Press(scan::Right); f.Key(kBackspace); f.Key(kEnter); }, "ABC",
-       {}, 56},
+       [](FakeProgram& f) { for (int i = 0; i < 24; ++i) f.Press(scan::Right); f.Key(kBackspace); f.Key(kEnter); }, "AB",
+       {}, 57},
+      {"four Backspaces on the last column after a short text", "ABC",
+       [](FakeProgram& f) {
+         for (int i = 0; i < 24; ++i) f.Press(scan::Right);
+         for (int i = 0; i < 4; ++i) f.Key(kBackspace);
+         f.Key(kEnter);
+       },
+       "", {}, 57},
   };
   for (const Case& c : cases) {
     const Edit e = RunEdit(c.start, c.keys);

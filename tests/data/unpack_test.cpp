@@ -104,12 +104,14 @@ TEST(UnpackListEntry, ErrorLineGoesOnPaperWhenPrinting) {
   EXPECT_EQ(bench.fake.Row(2), std::string(80, ' '));
 }
 
-TEST(UnpackListEntry, ErrorLineOnPaperIsOneLineOfTheCondensedWidth) {
+TEST(UnpackListEntry, ErrorLineGoesToThePrinterWhole) {
   UnpackBench bench({{1, 100}});
   bench.PrintOn();
-  std::string text = std::string(10000, 'x') + "|1~1";
+  std::string text = std::string(200, 'x') + "|1~1";
+  const std::string line = kError + text + " vdrnum= 1";  // the vendor of record 1, read before the error
   UnpackListEntry(bench.fake.p, text);
-  EXPECT_EQ(bench.Paper(), (kError + std::string(200, 'x')).substr(0, 134) + "\r\n");
+  // Whole: the printer's own width (set wide here) goes on past it.
+  EXPECT_EQ(bench.Paper(), line + "\r\n");
 }
 
 TEST(UnpackItemDetail, EntriesBecomeAllTheirPricesAndVendors) {

@@ -85,7 +85,9 @@ TEST(BuildTest, RefusesFaultsNamingTheirPlace) {
       {"XT.csv", item + "\"Open,1,10.00\n", "XT.csv line 2 column 1: malformed CSV"},
       {"XT.csv", item + "A,1,\"10\"x\n", "XT.csv line 2 column 9: malformed CSV"},
       {"XT.csv", item + "A,1\n", "XT.csv line 2: 2 fields, 3 expected"},
-      {"XT.csv", "desc,vendor,price\nA,1,1.00\n", "XT.csv line 1: the first line must be the header"},
+      {"XT.csv", "desc,vendor,price\nA,1,1.00\n",
+       "XT.csv line 1: no column \"description\"; the header holds \"desc\", \"vendor\", \"price\" and needs "
+       "description, vendor, price"},
       {"XT.csv", item + "A,1,10.005\n", "XT.csv line 2 column 5: the price \"10.005\" is not dollars"},
       {"XT.csv", item + "A,1,21474837.00\n", "XT.csv line 2 column 5: the price \"21474837.00\" is not dollars"},
       {"XT.csv", item + "A,1,100000.00\n", "XT.csv line 2 column 5: the price 100000.00 is too wide"},
@@ -164,7 +166,7 @@ TEST(BuildTest, MissingSourceFileIsNamed) {
         try {
           BuildDataFiles(source.path());
         } catch (const ToolError& e) {
-          EXPECT_EQ(std::string(e.what()), (source.path() / "ZQPage2").string() + ": missing or unreadable");
+          EXPECT_EQ(std::string(e.what()), (source.path() / "ZQPage2").string() + ": missing");
           throw;
         }
       },

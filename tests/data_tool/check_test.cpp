@@ -1,6 +1,9 @@
 // The check's findings: every defect once, at its place, and nothing on sound data.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+
 #include "build.h"
 #include "check.h"
 #include "core/records.h"
@@ -29,8 +32,8 @@ std::string Lines(int count, const std::string& line) {
 TEST(CheckTest, BuiltDataHasNoDefects) {
   ScratchFolder dir;
   WriteBuilt(dir.path(), test::MinimalSource());
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
-  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR).findings, std::vector<std::string>{});
 }
 
 TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
@@ -82,7 +85,7 @@ TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
       "ZQPage1 line 3: 70 characters, wider than the 69 the help window shows",
       "ZQPrint: missing",
   };
-  EXPECT_EQ(CheckDataDirectory(dir.path()), expected);
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, expected);
 }
 
 TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
@@ -91,7 +94,22 @@ TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
   WriteBuilt(dir.path(), test::MinimalSource());
   test::WriteFiles(dir.path(), {{"XT.SVV", "Plain machine|1~2\n\x1Ano bar after the end\r\n"},
                                 {"ZQMenu", Lines(400, "help") + "\x1A" + Lines(5, "never read")}});
-  EXPECT_EQ(CheckDataDirectory(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+}
+
+// The check finds files as the program does: the exact name, else the one in another case.
+TEST(CheckTest, NamesMatchAsTheProgramMatchesThem) {
+  ScratchFolder dir;
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLFEN_SAMPLE_DIR)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::filesystem::copy_file(entry.path(), dir.path() / name);
+  }
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+
+  std::filesystem::copy_file(dir.path() / "zqmenu", dir.path() / "ZQMENU");
+  EXPECT_EQ(CheckDataDirectory(dir.path()).findings,
+            std::vector<std::string>{"ZQMenu (ZQMENU or zqmenu): names that differ only in case, none exactly ZQMenu"});
 }
 
 }  // namespace

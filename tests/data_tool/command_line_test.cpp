@@ -1,15 +1,16 @@
 // quillfen-data as a user runs it: exit statuses, messages, and a data directory never half-written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "data_tool/tool_fixture.h"
 
 namespace qf::data_tool {
 namespace {
 
+using test::Quoted;
 using test::RunTool;
 using test::ScratchFolder;
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 std::size_t EntryCount(const std::filesystem::path& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
@@ -43,7 +44,7 @@ TEST(CommandLineTest, ExitStatuses) {
 TEST(CommandLineTest, TheBuiltSampleChecksClean) {
   const auto run = RunTool("check " + Quoted(QUILLFEN_SAMPLE_DIR));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, std::string(QUILLFEN_SAMPLE_DIR) + ": no defects (186 items, 12 vendors)\n");
 }
 
 TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
@@ -58,8 +59,8 @@ TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quillfen-data: " + (scratch / "source" / "286.csv").string() +
-                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals within "
-                         "the 32-bit range of cents\n");
+                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals (prices "
+                         "are whole cents)\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
   EXPECT_EQ(EntryCount(scratch.path()), 2u) << "a temporary folder was left behind";
 }
@@ -103,6 +104,125 @@ TEST(CommandLineTest, CheckAndExportReportToStandardOutput) {
   const auto exported = RunTool("export " + Quoted(scratch / "data") + " " + Quoted(scratch / "out"));
   EXPECT_EQ(exported.status, 1);
   EXPECT_EQ(exported.out, "ZQPage2: missing; not exported\nZQPage2: build of the exported source gives other bytes\n");
+}
+
+}  // namespace
+}  // namespace qf::data_tool
+
+namespace qf::data_tool {
+namespace {
+
+using test::Quoted;
+using test::RunTool;
+using test::ScratchFolder;
+
+TEST(CommandLineTest, EveryErrorSaysWhatWasWrong) {
+  struct Case {
+    std::string arguments;
+    std::string err;  // the whole message, or its start when it ends in "..."
+  };
+  const Case cases[] = {
+      {"", "quillfen-data: no command given (build, check, export); see quillfen-data --help\n"},
+      {"frob", "quillfen-data: unknown command 'frob' (build, check, export)\n"},
+      {"--frob", "quillfen-data: ..."},
+      {"build", "quillfen-data: build: SOURCE is required; see quillfen-data build --help\n"},
+      {"check a b", "quillfen-data: check: ..."},
+      {"export --force", "quillfen-data: export: DIR is required; see quillfen-data export --help\n"},
+      {"build --encoding ebcdic a b", "quillfen-data: build: unknown encoding 'ebcdic' (utf-8, cp1252, latin1)\n"},
+      {"build --separator '|' a b", "quillfen-data: build: --separator is , ; or tab, not '|'\n"},
+      {"check /nonexistent/quillfen", "quillfen-data: /nonexistent/quillfen: not a folder\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    if (c.err.ends_with("...")) {
+      EXPECT_TRUE(run.err.starts_with(c.err.substr(0, c.err.size() - 3))) << c.arguments << ": " << run.err;
+    } else {
+      EXPECT_EQ(run.err, c.err) << c.arguments;
+    }
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  const auto version = RunTool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("quillfen-data 1.")) << version.out;
+  EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
+}
+
+TEST(CommandLineTest, BuildAndCheckSayOneLineOnSuccessWithTheWarnings) {
+  ScratchFolder scratch;
+  test::WriteFiles(scratch / "source", test::MinimalSource());
+  const std::string data = Quoted(scratch / "data");
+  const auto built = RunTool("build " + Quoted(scratch / "source") + " " + data);
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, "built " + (scratch / "data").string() + ": 5 items with 10 prices, 2 vendors, no warnings\n");
+  EXPECT_EQ(built.err, "");
+  const auto checked = RunTool("check " + data);
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.out, (scratch / "data").string() + ": no defects (5 items, 2 vendors)\n");
+
+  test::WriteFiles(scratch / "source", {{"486.csv", "description,vendor,price,notes\nNew,1,5.00,cheap\n"}});
+  const test::Files before = test::ReadFolder(scratch / "data");
+  const std::string warning = (scratch / "source" / "486.csv").string() + ":1: warning: the column \"notes\" is not read\n";
+  const auto strict = RunTool("build --strict " + Quoted(scratch / "source") + " " + data);
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_EQ(strict.err, warning + "quillfen-data: 1 warning, and --strict makes warnings errors; " +
+                            (scratch / "data").string() + " left as it was\n");
+  EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
+
+  const auto warned = RunTool("build " + Quoted(scratch / "source") + " " + data);
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.err, warning);
+  EXPECT_EQ(warned.out, "built " + (scratch / "data").string() + ": 5 items with 9 prices, 2 vendors, 1 warning\n");
+}
+
+TEST(CommandLineTest, RefusesToReplaceTheFolderItRunsIn) {
+  ScratchFolder scratch;
+  test::WriteFiles(scratch / "source", test::MinimalSource());
+  ASSERT_EQ(RunTool("build source data", "cd " + Quoted(scratch.path()) + " && ").status, 0);
+  const test::Files before = test::ReadFolder(scratch / "data");
+
+  const auto build = RunTool("build ../source .", "cd " + Quoted(scratch / "data") + " && ");
+  EXPECT_EQ(build.status, 2);
+  EXPECT_EQ(build.err, "quillfen-data: . holds the current directory, which build would leave deleted: run it from "
+                       "outside .\n");
+  EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
+
+  const auto exported = RunTool("export ../data .", "cd " + Quoted(scratch / "source") + " && ");
+  EXPECT_EQ(exported.status, 2);
+  EXPECT_TRUE(exported.err.starts_with("quillfen-data: . holds the current directory")) << exported.err;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "source" / "vendors.csv"));
+}
+
+// The tool run as a user who is not root, where one can be had: as ourselves, or as nobody.
+std::string AsUserNotRoot(std::string& reason) {
+  if (::geteuid() != 0) return "";
+  const std::string asNobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  if (RunTool("--version", asNobody).status != 0) {
+    reason = "running as root, and setpriv cannot run quillfen-data as nobody";
+    return {};
+  }
+  return asNobody;
+}
+
+TEST(CommandLineTest, AnUnreadableFileIsNamedWithTheReason) {
+  std::string reason;
+  const std::string before = AsUserNotRoot(reason);
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  ScratchFolder scratch;
+  std::filesystem::permissions(scratch.path(), std::filesystem::perms::all);
+  test::WriteFiles(scratch / "source", test::MinimalSource());
+  ASSERT_EQ(RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data")).status, 0);
+  std::filesystem::permissions(scratch / "data" / "386.SVV", std::filesystem::perms::none);
+  std::filesystem::permissions(scratch / "source" / "486.csv", std::filesystem::perms::none);
+
+  const auto check = RunTool("check " + Quoted(scratch / "data"), before);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "cannot read: 386.SVV: Permission denied\n");
+
+  const auto build = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "other"), before);
+  EXPECT_EQ(build.status, 1);
+  EXPECT_EQ(build.err, "quillfen-data: cannot read: " + (scratch / "source" / "486.csv").string() + ": Permission denied\n");
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ using test::ScratchFolder;
 TEST(RoundTripTest, BuildAfterExportGivesTheSameBytes) {
   ScratchFolder scratch;
   ReplaceDirectory(scratch / "data", BuildDataFiles(test::SampleSource()));
-  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "source"), std::vector<std::string>{});
+  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "source").notes, std::vector<std::string>{});
   ReplaceDirectory(scratch / "again", BuildDataFiles(scratch / "source"));
   EXPECT_EQ(test::ReadFolder(scratch / "again"), test::ReadFolder(scratch / "data"));
 
-  EXPECT_EQ(ExportDataDirectory(scratch / "again", scratch / "source2"), std::vector<std::string>{});
+  EXPECT_EQ(ExportDataDirectory(scratch / "again", scratch / "source2").notes, std::vector<std::string>{});
   EXPECT_EQ(test::ReadFolder(scratch / "source2"), test::ReadFolder(scratch / "source"));
 }
 
@@ -33,7 +33,7 @@ TEST(RoundTripTest, KeepsFieldsThatNeedQuoting) {
   ReplaceDirectory(scratch / "data", BuildDataFiles(scratch / "source"));
   EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "486.SVV"), " Leading blank|1~1\r\nSay \"hi\", ok|2~1\r\n");
 
-  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "exported"), std::vector<std::string>{});
+  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "exported").notes, std::vector<std::string>{});
   ReplaceDirectory(scratch / "again", BuildDataFiles(scratch / "exported"));
   EXPECT_EQ(test::ReadFolder(scratch / "again"), test::ReadFolder(scratch / "data"));
 }
@@ -60,7 +60,7 @@ TEST(RoundTripTest, ExportSaysWhatItCouldNotKeep) {
       "VENDORS.RE2: build of the exported source gives other bytes",
       "ZQMenu: build of the exported source gives other bytes",
   };
-  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "source"), expected);
+  EXPECT_EQ(ExportDataDirectory(scratch / "data", scratch / "source").notes, expected);
   EXPECT_EQ(test::ReadWholeFile(scratch / "source" / "XT.csv"), "description,vendor,price\nPlain machine,1,100.00\n");
   EXPECT_EQ(test::ReadWholeFile(scratch / "source" / "ZQMenu"), "help\n");
 }

@@ -42,9 +42,11 @@ Files MinimalSource() {
 
 fs::path SampleSource() { return fs::path(QUILLFEN_SOURCE_DIR) / "sample"; }
 
-ToolRun RunTool(const std::string& arguments) {
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+ToolRun RunTool(const std::string& arguments, const std::string& before) {
   ScratchFolder scratch;
-  const std::string command = std::string("'") + QUILLFEN_DATA_TOOL + "' " + arguments + " >'" +
+  const std::string command = before + "'" + QUILLFEN_DATA_TOOL + "' " + arguments + " >'" +
                               (scratch / "out").string() + "' 2>'" + (scratch / "err").string() + "'";
   const int raw = std::system(command.c_str());
   ToolRun run;

@@ -28,7 +28,11 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the built quillfen-data with the arguments (each quoted for the shell).
-ToolRun RunTool(const std::string& arguments);
+// Runs the built quillfen-data with the arguments (each quoted for the shell); before is shell
+// text put in front of the command (a cd, variables, a program that runs it as another user).
+ToolRun RunTool(const std::string& arguments, const std::string& before = "");
+
+// A path quoted for the shell.
+std::string Quoted(const std::filesystem::path& path);
 
 }  // namespace qf::data_tool::test

@@ -106,7 +106,7 @@ TEST_F(BinaryRun, DataFileThatIsNotARegularFileIsAFatalError) {
     }
     Write("keys", c.keys);
     EXPECT_EQ(Quillfen("--keys keys"), 1);
-    EXPECT_EQ(Read("err"), std::string("quillfen: not a regular file: ") + c.file + "\n");
+    EXPECT_EQ(Read("err"), std::string("quillfen: not a regular file: ") + c.file + " in " + folder_.path().string() + "\n");
   }
 }
 

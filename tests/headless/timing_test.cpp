@@ -115,6 +115,33 @@ TEST(Timing, AfterPressesAtTheNthCheckPoint) {
   EXPECT_EQ(run.machine->ReadKey(), "b");
 }
 
+TEST(Timing, CheckPointsPassedAtOnceCountTowardsAfter) {
+  ScriptedMachine run("a<AFTER 10>b");
+  EXPECT_EQ(run.WaitKey(), "a");  // its read is the first check point
+  // Nothing is due before the tenth: eight may pass at once.
+  ASSERT_EQ(run.machine->QuietCheckPoints(), 8u);
+  run.machine->PassCheckPoints(3);
+  ASSERT_EQ(run.machine->QuietCheckPoints(), 5u);
+  run.machine->PassCheckPoints(5);
+  EXPECT_EQ(run.machine->QuietCheckPoints(), 0u);
+  EXPECT_FALSE(run.machine->keyboard.Pending());
+  run.machine->CheckPoint(CheckKind::ScanLine);
+  EXPECT_EQ(run.machine->ReadKey(), "b");
+  // With no key waiting for check points, any number may pass.
+  EXPECT_GT(run.machine->QuietCheckPoints(), 1000000000u);
+}
+
+TEST(Timing, NoCheckPointIsQuietWhileACommandWaits) {
+  ScriptedMachine run("a<F1>");
+  int ran = 0;
+  run.machine->keyboard.Arm(1, [&] { ++ran; });
+  EXPECT_EQ(run.WaitKey(), "a");
+  run.machine->IdleForKey();  // F1 pressed: its command waits for the next check point
+  EXPECT_EQ(run.machine->QuietCheckPoints(), 0u);
+  run.machine->CheckPoint(CheckKind::ScanLine);
+  EXPECT_EQ(ran, 1);
+}
+
 TEST(Timing, AfterPressesAtTheNextIdlePointWhenThatComesFirst) {
   ScriptedMachine run("a<AFTER 1000>b<AHEAD>c");
   EXPECT_EQ(run.WaitKey(), "a");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
@@ -50,6 +51,64 @@ TEST_F(FilesTest, OverlongLinesAreCutAndTheRestSkipped) {
   EXPECT_EQ(files.LineInput(1), "next");
 }
 
+TEST_F(FilesTest, LinesAcrossReadBlocksAndCrAtTheLengthLimit) {
+  // Lines far longer than one read of the file, a CR right at the limit, a lone CR kept.
+  const std::string atLimit = std::string(Files::kMaxLineLength, 'a') + "\r\n";
+  const std::string overLimit = std::string(Files::kMaxLineLength - 1, 'b') + "\r\r\n";
+  const std::string huge = std::string(300000, 'c') + "\n";
+  Files files;
+  files.OpenInput(1, Write("t", atLimit + overLimit + huge + "x\ry\r\n" + "end"));
+  EXPECT_EQ(files.LineInput(1), std::string(Files::kMaxLineLength, 'a'));
+  EXPECT_EQ(files.LineInput(1), std::string(Files::kMaxLineLength - 1, 'b') + "\r");
+  EXPECT_EQ(files.LineInput(1), std::string(Files::kMaxLineLength, 'c'));
+  EXPECT_EQ(files.LineInput(1), "x\ry");
+  EXPECT_EQ(files.LineInput(1), "end");
+  EXPECT_TRUE(files.Eof(1));
+}
+
+TEST_F(FilesTest, BufferedLinesGiveWholeLinesUpToACtrlZ) {
+  Files files;
+  files.OpenInput(1, Write("t", std::string("one\r\ntwo\nthr") + "ee\nfour\x1A" + "five\n"));
+  EXPECT_EQ(files.BufferedLines(1), "one\r\ntwo\nthree\n");
+  files.SkipBuffered(1, 5);
+  EXPECT_EQ(files.LineInput(1), "two");
+  EXPECT_EQ(files.BufferedLines(1), "three\n");
+  files.SkipBuffered(1, 6);
+  // A last line without LF is left to LineInput; nothing after the Ctrl-Z is seen.
+  EXPECT_EQ(files.BufferedLines(1), "");
+  EXPECT_EQ(files.LineInput(1), "four");
+  EXPECT_TRUE(files.Eof(1));
+  // A line longer than the buffer is never given whole.
+  files.OpenInput(2, Write("u", std::string(1 << 20, 'x') + "\nshort\n"));
+  EXPECT_EQ(files.BufferedLines(2), "");
+  EXPECT_EQ(files.LineInput(2).size(), Files::kMaxLineLength);
+  EXPECT_EQ(files.BufferedLines(2), "short\n");
+}
+
+TEST_F(FilesTest, FileCutShortOrGrownWhileReadIsReadAsItIsThen) {
+  std::string text;
+  for (int n = 0; n < 100000; ++n) text += "line " + std::to_string(n) + "\n";
+  const std::string path = Write("t", text);
+  Files files;
+  files.OpenInput(1, path);
+  EXPECT_EQ(files.LineInput(1), "line 0");
+  std::ofstream(path, std::ios::app) << "more\n";
+  std::string last;
+  while (!files.Eof(1)) last = files.LineInput(1);
+  EXPECT_EQ(last, "more");
+
+  files.Rewind(1);
+  EXPECT_EQ(files.LineInput(1), "line 0");
+  ::truncate(path.c_str(), 200000);
+  int lines = 1;
+  while (!files.Eof(1)) {
+    (void)files.LineInput(1);
+    ++lines;
+  }
+  EXPECT_GT(lines, 1000);
+  EXPECT_LT(lines, 100000);
+}
+
 TEST_F(FilesTest, MissingTextFileIsFileNotFound) {
   Files files;
   try {
@@ -71,6 +130,25 @@ TEST_F(FilesTest, RecordsByNumber) {
   EXPECT_EQ(files.GetRecord(3, 2147483647), std::string(8, '\0'));
   EXPECT_THROW(files.GetRecord(3, 0), ProgramError);
   EXPECT_THROW(files.GetRecord(3, -5), ProgramError);
+}
+
+TEST_F(FilesTest, RecordsAcrossReadBlocksAndAFileThatGrows) {
+  std::string bytes;
+  for (int n = 1; n <= 20000; ++n) bytes += std::string(7, static_cast<char>('a' + n % 26)) + static_cast<char>(n % 256);
+  const std::string path = Write("p", bytes);
+  Files files;
+  files.OpenRandom(3, path, 8);
+  EXPECT_EQ(files.RecordCount(3), 20000);
+  for (const int n : {1, 8191, 8192, 8193, 19999, 20000, 3}) {
+    EXPECT_EQ(files.GetRecord(3, n), bytes.substr(static_cast<std::size_t>(n - 1) * 8, 8)) << n;
+  }
+  EXPECT_EQ(files.GetRecord(3, 20001), std::string(8, '\0'));
+  std::ofstream(path, std::ios::app | std::ios::binary) << "NEWRECRD";
+  EXPECT_EQ(files.GetRecord(3, 20001), "NEWRECRD") << "a record past the end is looked for again";
+  EXPECT_EQ(files.RecordCount(3), 20001);
+  ::truncate(path.c_str(), 100);
+  EXPECT_EQ(files.GetRecord(3, 15000), std::string(8, '\0'));
+  EXPECT_EQ(files.RecordCount(3), 13);
 }
 
 TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndExistingOnesAreNotWritten) {

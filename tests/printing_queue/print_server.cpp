@@ -47,6 +47,23 @@ bool CanConnect(const std::string& path) {
   return ok;
 }
 
+std::map<std::string, std::string> JobAttributes(int id) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  std::map<std::string, std::string> found;
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr; a = ippNextAttribute(response)) {
+    if (ippGetName(a) == nullptr) continue;
+    char value[1024];
+    ippAttributeString(a, value, sizeof value);
+    found[ippGetName(a)] = value;
+  }
+  ippDelete(response);
+  return found;
+}
+
 }  // namespace
 
 Listener::Listener() {
@@ -116,6 +133,8 @@ std::size_t Listener::Deliveries() {
 
 PrintServer::PrintServer() {
   for (const char* sub : {"spool", "state", "cache", "tmp", "ppd"}) fs::create_directories(Folder() / sub);
+  // The filters run as the server's user and make their files here.
+  fs::permissions(Folder() / "tmp", fs::perms::all | fs::perms::sticky_bit);
   const std::string f = Folder().string();
   std::ofstream(Folder() / "cups-files.conf") << "ServerRoot " << f << "\nRequestRoot " << f << "/spool\nStateDir " << f
                                               << "/state\nCacheDir " << f << "/cache\nTempDir " << f
@@ -187,6 +206,12 @@ bool PrintServer::AddRawQueue(const std::string& name, int port) {
   return RunClient("/usr/sbin/lpadmin", {"-p", name, "-v", "socket://127.0.0.1:" + std::to_string(port), "-E"});
 }
 
+bool PrintServer::AddPdfPrinterQueue(const std::string& name, int port, const std::string& ppd,
+                                     const std::string& paper) {
+  return RunClient("/usr/sbin/lpadmin", {"-p", name, "-v", "socket://127.0.0.1:" + std::to_string(port), "-P", ppd,
+                                         "-o", "PageSize=" + paper, "-E"});
+}
+
 bool PrintServer::SetDefault(const std::string& name) { return RunClient("/usr/sbin/lpadmin", {"-d", name}); }
 
 bool PrintServer::Stop(const std::string& name) { return RunClient("/usr/sbin/cupsdisable", {name}); }
@@ -201,7 +226,9 @@ std::vector<QueueJob> PrintServer::Jobs(const std::string& name) {
   cups_job_t* jobs = nullptr;
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ALL);
   std::vector<QueueJob> found;
-  for (int i = 0; i < count; ++i) found.push_back({jobs[i].title ? jobs[i].title : "", static_cast<int>(jobs[i].state)});
+  for (int i = 0; i < count; ++i) {
+    found.push_back({jobs[i].title ? jobs[i].title : "", static_cast<int>(jobs[i].state), JobAttributes(jobs[i].id)});
+  }
   cupsFreeJobs(count, jobs);
   return found;
 }

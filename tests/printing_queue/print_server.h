@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class Listener {
 struct QueueJob {
   std::string title;
   int state;  // IPP job state
+  // The job's attributes as the server keeps them, each value in IPP's text form.
+  std::map<std::string, std::string> attributes;
 };
 
 class PrintServer {
@@ -63,6 +66,9 @@ class PrintServer {
 
   // A raw queue on socket://127.0.0.1:port, enabled and accepting.
   bool AddRawQueue(const std::string& name, int port);
+  // A queue of a PDF printer on socket://127.0.0.1:port, whose jobs go through the print
+  // system's filters with the paper size given (A4, Letter).
+  bool AddPdfPrinterQueue(const std::string& name, int port, const std::string& ppd, const std::string& paper);
   bool SetDefault(const std::string& name);
   bool Stop(const std::string& name);    // cupsdisable
   bool Resume(const std::string& name);  // cupsenable

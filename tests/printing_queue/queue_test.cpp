@@ -1,19 +1,28 @@
-// Reports through a real print server: one raw job per finished report with the exact bytes,
-// queues that are missing or stopped or a server that is not there behave as a printer that is
-// not ready, and what is dropped never prints.
+// Reports through a real print server: one job per finished report, as UTF-8 text in condensed
+// pitch or as the printer's exact bytes; queues that are missing or stopped or a server that is
+// not there behave as a printer that is not ready, and what is dropped never prints.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/jumps.h"
 #include "core/printer_output.h"
+#include "platform/cp437.h"
+#include "platform/cups_destination.h"
 #include "printing_queue/print_server.h"
 #include "shell/printer_command.h"
+#include "support/fake_machine.h"
 #include "support/list_fixture.h"
-#include "support/scripted_backend.h"
+#include "support/pdf_reader.h"
+#include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
@@ -22,6 +31,7 @@ const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
 const std::string kNotReady = "Printer works better when turned on and on line.  Correct and touch enter";
 constexpr const char* kQueue = "quillfen";
 
+// The offer line without its line end; descriptions are plain ASCII or counted in code page bytes.
 std::string OfferLine(const std::string& description, const std::string& price) {
   std::string line = description;
   line.resize(53, '.');
@@ -30,15 +40,20 @@ std::string OfferLine(const std::string& description, const std::string& price) 
   line.resize(93, ' ');
   line += kAcme.phone1;
   line.resize(111, ' ');
-  return line + kAcme.phone2 + std::string(128 - 111 - kAcme.phone2.size(), ' ') + "\r\n";
+  return line + kAcme.phone2 + std::string(128 - 111 - kAcme.phone2.size(), ' ');
 }
 
 FixtureFiles Category() {
-  return CategoryFixture("AB and CD|1~1\r\nAB only|2~1\r\nCD and AB|3~1\r\n", {{1, 100}, {1, 250}, {1, 1999}}, {kAcme});
+  return CategoryFixture("AB and CD caf\x82|1~1\r\nAB only|2~1\r\nCD and AB|3~1\r\n", {{1, 100}, {1, 250}, {1, 1999}},
+                         {kAcme});
 }
 
-const std::string kSelectionReport = "\x0FReporting on selections: AB CD" + std::string(12, ' ') + "\r\n" +
-                                     OfferLine("AB and CD", "    1.00") + OfferLine("CD and AB", "   19.99");
+const std::string kHeader = "Reporting on selections: AB CD" + std::string(12, ' ');
+// The report as the printer's own bytes, and as the UTF-8 text of the queues that print text.
+const std::string kSelectionReport = "\x0F" + kHeader + "\r\n" + OfferLine("AB and CD caf\x82", "    1.00") + "\r\n" +
+                                     OfferLine("CD and AB", "   19.99") + "\r\n";
+const std::string kSelectionText = kHeader + "\n" + cp437::ToUtf8(OfferLine("AB and CD caf\x82", "    1.00")) + "\n" +
+                                   OfferLine("CD and AB", "   19.99") + "\n";
 
 std::string ReportKeys(const std::string& searchKeys) { return std::string(kToMainMenu) + "<F4><ENTER>a" + searchKeys; }
 
@@ -47,10 +62,14 @@ bool HasNotReady(const Snapshot& s) { return Text(s, 25).find(kNotReady) != std:
 class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // lpadmin refuses a user who is not root, even on a print server of the user's own.
+    if (::geteuid() != 0 && !server_.Ok()) GTEST_SKIP() << "not root: cupsd would not start for this user";
     ASSERT_TRUE(server_.Ok()) << "cupsd did not start in " << server_.Folder();
     cupsSetServer(server_.Socket().c_str());
     ASSERT_GT(listener_.Port(), 0);
-    ASSERT_TRUE(server_.AddRawQueue(kQueue, listener_.Port()));
+    const bool added = server_.AddRawQueue(kQueue, listener_.Port());
+    if (::geteuid() != 0 && !added) GTEST_SKIP() << "not root: lpadmin refused to add a queue";
+    ASSERT_TRUE(added);
     ASSERT_TRUE(server_.SetDefault(kQueue));
   }
 
@@ -64,13 +83,36 @@ class QueueTest : public ::testing::Test {
   Listener listener_;
 };
 
-TEST_F(QueueTest, TheDefaultQueueGetsTheReportAsOneRawJobTitledAfterItsHeader) {
-  const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp");
-  ASSERT_EQ(r.status, 0) << r.error;
-  EXPECT_EQ(listener_.Delivery(0), kSelectionReport);
-  const auto jobs = server_.Jobs(kQueue);
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].title, "Reporting on selections: AB CD");
+// lp sends text that any queue prints, in the condensed pitch; lp-raw the printer's own bytes.
+TEST_F(QueueTest, TheDefaultQueueGetsTheReportAsOneJobTitledAfterItsHeader) {
+  struct Case {
+    const char* printer;
+    const std::string& bytes;
+    const char* format;
+  };
+  const Case cases[] = {{"lp", kSelectionText, "text/plain"}, {"lp-raw", kSelectionReport, "application/vnd.cups-raw"}};
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.printer);
+    const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), c.printer);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(listener_.Delivery(n), c.bytes);
+    const auto jobs = server_.Jobs(kQueue);
+    ASSERT_EQ(jobs.size(), n + 1);
+    EXPECT_EQ(jobs[n].title, "Reporting on selections: AB CD");
+    const auto& options = jobs[n].attributes;
+    EXPECT_EQ(options.count("document-format") ? options.at("document-format") : options.at("document-format-supplied"),
+              c.format);
+    const bool text = std::string_view(c.printer) == "lp";
+    for (const auto& [option, value] : kTextJobOptions) {
+      if (text) {
+        EXPECT_EQ(options.count(option) ? options.at(option) : "(none)", value) << option;
+      } else {
+        EXPECT_EQ(options.count(option), 0u) << option;
+      }
+    }
+  }
+  EXPECT_NE(kSelectionText.find("caf\u00e9"), std::string::npos);
 }
 
 TEST_F(QueueTest, ANamedQueueGetsTheJobAndTheDefaultNone) {
@@ -78,8 +120,11 @@ TEST_F(QueueTest, ANamedQueueGetsTheJobAndTheDefaultNone) {
   ASSERT_TRUE(server_.AddRawQueue("second", other.Port()));
   const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp:second");
   ASSERT_EQ(r.status, 0) << r.error;
-  EXPECT_EQ(other.Delivery(0), kSelectionReport);
-  EXPECT_EQ(server_.Jobs("second").size(), 1u);
+  const auto raw = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp-raw:second");
+  ASSERT_EQ(raw.status, 0) << raw.error;
+  EXPECT_EQ(other.Delivery(0), kSelectionText);
+  EXPECT_EQ(other.Delivery(1), kSelectionReport);
+  EXPECT_EQ(server_.Jobs("second").size(), 2u);
   EXPECT_TRUE(server_.Jobs(kQueue).empty());
 }
 
@@ -127,6 +172,74 @@ TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
   }
 }
 
+// A queue of a printer that needs PDF runs the job through the print system's text filter: with
+// the job's options 134 columns stay one line on A4 and on Letter, and a form feed starts a page.
+TEST_F(QueueTest, TextJobsKeep134ColumnsOnALineThroughThePrintSystemsTextFilter) {
+  constexpr const char* kPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+  if (!std::filesystem::exists(kPpd) || !std::filesystem::exists("/usr/lib/cups/filter/texttopdf") ||
+      std::system("command -v pdftotext >/dev/null") != 0) {
+    GTEST_SKIP() << "the print system's text filter or poppler-utils is not installed";
+  }
+  std::string widest;
+  for (int i = 0; i < 134; ++i) widest += static_cast<char>('A' + i % 26);
+  TempFolder folder("qf-text-filter");
+  for (const auto& [paper, size] : {std::pair{"A4", "595 x 842 pts (A4)"}, std::pair{"Letter", "612 x 792 pts (letter)"}}) {
+    SCOPED_TRACE(paper);
+    Listener printer;
+    const std::string queue = std::string("pdf-") + paper;
+    ASSERT_TRUE(server_.AddPdfPrinterQueue(queue, printer.Port(), kPpd, paper));
+    const auto job = MakeQueueDestination(queue, ByteForm::Utf8Text);
+    for (const std::string& line : {std::string("Header"), widest}) {
+      ASSERT_TRUE(job->Send(line) && job->Send(PrinterEvent::LineEnd)) << job->Reason();
+    }
+    ASSERT_TRUE(job->Send(PrinterEvent::PageEnd) && job->Send("Second") && job->Send(PrinterEvent::LineEnd));
+    ASSERT_TRUE(job->FinishJob("Header")) << job->Reason();
+    const auto delivered = printer.Delivery(0, 60);
+    ASSERT_TRUE(delivered.has_value());
+    // The printer's job language comes first, then the PDF.
+    const auto pdfStart = delivered->find("%PDF-");
+    ASSERT_NE(pdfStart, std::string::npos);
+    folder.Write("job.pdf", delivered->substr(pdfStart));
+    const PdfContents pdf = ReadPdf(folder.Path("job.pdf"));
+    EXPECT_EQ(pdf.pageSize, size);
+    EXPECT_EQ(pdf.pages, 2);
+    // The filter's font maps back to other characters, one for each: lines and widths are what
+    // can be read.
+    ASSERT_EQ(pdf.lines.size(), 3u);
+    EXPECT_EQ(pdf.lines[1].size(), widest.size());
+  }
+}
+
+// quillfen itself: each reason the printer was not ready is written once at the end, however often
+// it came, after the user gave up with F2.
+TEST_F(QueueTest, WhyThePrinterWasNotReadyIsOnStandardErrorOnceAtTheEnd) {
+  struct Case {
+    const char* name;
+    const char* printer;
+    std::string environment;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing folder", "no-folder/LPT1.PRN", "", "quillfen: printer no-folder/LPT1.PRN: No such file or directory\n"},
+      {"stopped queue", "lp:quillfen", "", "quillfen: printer lp:quillfen: queue stopped\n"},
+      {"no print server", "lp", "CUPS_SERVER=" + server_.Folder().string() + "/none.sock ",
+       "quillfen: printer lp: no print server at " + server_.Folder().string() + "/none.sock\n"},
+  };
+  TempFolder folder("qf-reasons");
+  for (const auto& [name, bytes] : Category()) folder.Write(name, bytes);
+  folder.Write("keys", std::string(kToMainMenu) + "<F4><ENTER><ENTER><ENTER><F2><F10>");
+  ASSERT_TRUE(server_.Stop(kQueue));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command = "cd '" + folder.path().string() + "' && " + c.environment + "'" QUILLFEN_BINARY
+                                "' --keys keys --printer " + c.printer + " >out 2>err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.Read("err"), c.expected);
+  }
+  ASSERT_TRUE(server_.Resume(kQueue));
+}
+
 TEST_F(QueueTest, F2InTheMiddleOfAReportDropsTheJob) {
   auto files = CategoryFixture(NumberedItems(40), NumberedPrices(40), {kAcme});
   ScenarioOptions options;
@@ -144,7 +257,8 @@ class QueueRetryTest : public QueueTest {
  protected:
   void SetUp() override {
     QueueTest::SetUp();
-    machine_ = std::make_unique<Machine>(backend_, "lp");
+    if (IsSkipped()) return;
+    machine_ = std::make_unique<Machine>(backend_, "lp-raw");
     program_ = std::make_unique<Program>(*machine_);
     program_->m.keyboard.Arm(2, [] { throw JumpToClosingStep{}; });
     backend_.atKeyWait = [this](Machine& m) {
@@ -162,7 +276,7 @@ class QueueRetryTest : public QueueTest {
     FinishPrintedReport(*program_, "Reporting on all.");
   }
 
-  ScriptedBackend backend_;
+  FakeBackend backend_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Program> program_;
   std::function<void(int)> atWait_;
@@ -216,7 +330,7 @@ TEST_F(QueueRetryTest, LeavingAtAFailedSubmissionDropsTheReport) {
       left = true;
     } catch (const ExitToSystem&) {
       left = true;
-    } catch (const KeysUsedUp&) {
+    } catch (const RunEnded&) {
       left = true;
     }
     EXPECT_TRUE(left);

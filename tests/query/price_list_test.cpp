@@ -57,6 +57,30 @@ TEST(PriceList, SamplePageBehindTheSearchWindowThenTheFirstPage) {
   EXPECT_TRUE(StatusShows(first, kPrompt));
 }
 
+TEST(PriceList, BackspaceOnTheSearchFieldsLastColumnTakesTheTextsLastLetter) {
+  std::string keys = kToSearchWindow + "ABC";
+  for (int i = 0; i < 21; ++i) keys += "<RIGHT>";
+  keys += "<DUMP><BS><DUMP><BS><DUMP>";
+  const auto r = RunScenario(CategoryFixture(NumberedItems(3), NumberedPrices(3)), keys);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const std::string pads(25, '\xB1');
+  const std::vector<std::string> fields = {"ABC" + pads.substr(3), "AB" + pads.substr(2), "A" + pads.substr(1)};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Snapshot& s = r.snapshots.at(i);
+    EXPECT_EQ(Text(s, 11, 33, 25), fields[i]) << i;
+    // The cursor stays on the field's last column.
+    EXPECT_EQ(s.cursorRow, 11) << i;
+    EXPECT_EQ(s.cursorCol, 57) << i;
+  }
+}
+
+TEST(PriceList, TheFirstTypedKeyOfAShortPageChangesNoCellOfThePage) {
+  const auto r = RunScenario(CategoryFixture(NumberedItems(8), NumberedPrices(8)), kToFirstPage + "<DUMP>1<DUMP>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(SameCells(r.snapshots.at(0), r.snapshots.at(1), {1, 1, 24, 80}));
+  EXPECT_EQ(Text(r.snapshots.at(1), 25, 20, 1), "1");
+}
+
 TEST(PriceList, SevenLinesThenNoMoreMatchesAndBackAtTheBeginning) {
   const std::string keys = kToFirstPage + "<DUMP><PGDN><DUMP><WAIT 2><DUMP><WAIT 1><PGUP><DUMP><WAIT 1><DUMP>";
   const auto r = RunScenario(CategoryFixture(NumberedItems(7), NumberedPrices(7)), keys);

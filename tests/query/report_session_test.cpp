@@ -104,6 +104,19 @@ TEST(PrinterSession, APrinterThatIsNotReadyAsksAgainAfterEachKeyAndF2Leaves) {
   EXPECT_TRUE(RowHas(r.snapshots.at(4), 25, kOnPrompt));
 }
 
+// With the diagnostics line on, row 25 says why the printer is not ready for as long as it is not.
+TEST(PrinterSession, TheDiagnosticsLineShowsWhyThePrinterIsNotReady) {
+  ScenarioOptions options;
+  options.printer = "no-folder/LPT1.PRN";
+  const auto r = RunScenario(Numbered(3), std::string(kToMainMenu) + "~<F4><ENTER><DUMP><ENTER><DUMP><F2><WAIT 4><DUMP>", options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const std::string reason = "no-folder/LPT1.PRN: No such file or directory";
+  EXPECT_EQ(Text(r.snapshots.at(0), 25), std::string(16, ' ') + reason + std::string(19, ' '));
+  EXPECT_TRUE(RowHas(r.snapshots.at(1), 25, reason));
+  EXPECT_TRUE(MainMenuShown(r.snapshots.at(2)));
+  EXPECT_TRUE(RowHas(r.snapshots.at(2), 25, "Far="));
+}
+
 TEST(PrinterSession, AfterTheReportTheListEndsAndPrintedOutputIsOff) {
   const auto r = RunScenario(Numbered(3), std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><DUMP><F4><DUMP><ESC>a<ENTER><DUMP>");
   ASSERT_EQ(r.status, 0) << r.error;

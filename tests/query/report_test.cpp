@@ -143,6 +143,21 @@ TEST(Report, TheUnpackingErrorLineStandsOnPaperBeforeItsItem) {
   EXPECT_EQ(r.printed, expected);
 }
 
+TEST(Report, AnUnpackingErrorLineLongerThanThePaperGoesOnOnTheNextLine) {
+  // Too long to be filled to 55 characters: the error line names the whole list line and the
+  // vendor, past the printer's 134 columns.
+  std::string description;
+  while (description.size() < 120) description += "Long description " + std::to_string(description.size()) + " ";
+  description.resize(120);
+  const auto files = CategoryFixture(description + "|1~1\r\n", {{2, 1500}}, {kAcme, kBits});
+  const auto r = RunScenario(files, ReportKeys("<ENTER>"));
+  ASSERT_EQ(r.status, 0) << r.error;
+  const std::string line = "*************Error unpacking " + description + "|1~1 vdrnum= 2";
+  ASSERT_GT(line.size(), 134u);
+  EXPECT_NE(r.printed.find("\r\n" + line.substr(0, 134) + "\r\n" + line.substr(134) + "\r\n"), std::string::npos)
+      << r.printed;
+}
+
 TEST(Report, AnItemWithoutPricesEndsItsLineAndTheNextStartsOnANewOne) {
   const auto files = CategoryFixture("Lonely|1~0\r\nNext|1~1\r\n", {{1, 700}}, {kAcme});
   const auto r = RunScenario(files, ReportKeys("<ENTER>"));

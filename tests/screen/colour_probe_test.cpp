@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -16,15 +17,18 @@ TEST(ColourProbe, MonochromeNeedsNoColourFile) {
     const char* environment;
     const char* options;
     int status;
-    const char* error;
+    bool colourFileMissing;
   };
   const Case cases[] = {
-      {"", "", 1, "quillfen: file not found: zqcolors\n"},
-      {"NO_COLOR=", "", 1, "quillfen: file not found: zqcolors\n"},
-      {"NO_COLOR=1", "", 0, ""},
-      {"", "--mono", 0, ""},
+      {"", "", 1, true},
+      {"NO_COLOR=", "", 1, true},
+      {"NO_COLOR=1", "", 0, false},
+      {"", "--mono", 0, false},
   };
   const qf::test::TempFolder folder("quillfen-probe");
+  const std::string missing = "quillfen: file not found: zqcolors in " + folder.path().string() +
+                              " (make a data directory with quillfen-data build, or try the sample: quillfen --data " +
+                              std::filesystem::canonical(QUILLFEN_SAMPLE_DIR).string() + ")\n";
   folder.Write("HelloPUB", "title\r\n");
   folder.Write("keys", "");
   for (const Case& c : cases) {
@@ -33,7 +37,7 @@ TEST(ColourProbe, MonochromeNeedsNoColourFile) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << command;
-    EXPECT_EQ(folder.Read("err"), c.error) << command;
+    EXPECT_EQ(folder.Read("err"), c.colourFileMissing ? missing : "") << command;
   }
 }
 

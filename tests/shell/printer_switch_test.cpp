@@ -14,7 +14,7 @@
 #include "core/jumps.h"
 #include "core/printer_output.h"
 #include "shell/printer_command.h"
-#include "support/scripted_backend.h"
+#include "support/fake_machine.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -37,7 +37,7 @@ class PrinterSwitchTest : public ::testing::Test {
   // wait. The cursor starts at row 22, column 62, where the menu leaves it.
   void Run(const std::string& destination, std::vector<KeyString> keys, bool startOn = false,
            std::function<void(int wait)> atWait = {}) {
-    backend_ = std::make_unique<ScriptedBackend>();
+    backend_ = std::make_unique<FakeBackend>();
     machine_ = std::make_unique<Machine>(*backend_, destination);
     program_ = std::make_unique<Program>(*machine_);
     Program& p = *program_;
@@ -67,7 +67,7 @@ class PrinterSwitchTest : public ::testing::Test {
 
   TempFolder folder_{"qf-printing"};
   const fs::path dir_ = folder_.path();
-  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<FakeBackend> backend_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Program> program_;
   std::vector<std::string> statusRows_;

@@ -1,8 +1,9 @@
-// A program over a machine whose keys come from a list, for running one procedure at a time:
-// it records the sounds and the screen at every key wait, and ends the run when the keys are
-// used up.
+// A back end whose keys come from a list, and a program over it, for running one procedure at a
+// time: it records the sounds and the screen at every key wait, runs the test's hooks at key waits
+// and check points, and ends the run (RunEnded, status 0) when the keys are used up.
 #pragma once
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "core/program_state.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"
@@ -22,17 +24,26 @@ class FakeBackend : public Backend {
   std::deque<KeyString> keys;
   std::vector<std::string> sounds;
   std::vector<CellGrid> screens;  // at every key wait
+  int keyWaits = 0;
+  // Runs at every key wait before its key is pressed; sees the screen as the user would.
+  std::function<void(Machine&)> atKeyWait;
+  // Runs at every check point.
+  std::function<void(Machine&, CheckKind)> atCheckPoint;
   double now = 0;
 
   bool HasColour() override { return true; }
   double Now() override { return now; }
-  void CheckPoint(Machine&, CheckKind) override {}
+  void CheckPoint(Machine& m, CheckKind kind) override {
+    if (atCheckPoint) atCheckPoint(m, kind);
+  }
   void Idle(Machine& m, IdleKind kind, double seconds) override {
     if (kind == IdleKind::Pause) {
       now += seconds;
       return;
     }
+    ++keyWaits;
     screens.push_back(m.console.Cells());
+    if (atKeyWait) atKeyWait(m);
     if (keys.empty()) throw RunEnded{0};
     m.PressKey(keys.front());
     keys.pop_front();
@@ -40,6 +51,13 @@ class FakeBackend : public Backend {
   void Sound(const SoundEvent& sound) override { sounds.push_back(SoundText(sound)); }
   void Shutdown(Machine&) override {}
 };
+
+// Row of the console as text.
+inline std::string RowText(const Console& con, int row) {
+  std::string text;
+  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(con.At(row, col).ch);
+  return text;
+}
 
 struct FakeProgram {
   explicit FakeProgram(std::string printer = Printer::kDefaultDestination) : m(backend, std::move(printer)) {
@@ -56,11 +74,7 @@ struct FakeProgram {
   void Press(int scanCode) { backend.keys.push_back(ExtendedKey(scanCode)); }
   void Key(char c) { backend.keys.push_back(std::string(1, c)); }
 
-  std::string Row(int row) const {
-    std::string text;
-    for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(m.console.At(row, col).ch);
-    return text;
-  }
+  std::string Row(int row) const { return RowText(m.console, row); }
 };
 
 }  // namespace qf::test

@@ -1,6 +1,7 @@
 #include "support/scenario.h"
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,7 +39,16 @@ class RunDirectory {
   TempFolder folder_;  // after previous_, so it is removed once the old directory is back
 };
 
-bool IsQueue(const std::string& destination) { return destination == "lp" || destination.starts_with("lp:"); }
+// The file a destination writes, or nothing for a print queue.
+std::optional<std::string> PrintedFile(const std::string& destination) {
+  for (const char* queue : {"lp", "lp-raw"}) {
+    if (destination == queue || destination.starts_with(std::string(queue) + ":")) return std::nullopt;
+  }
+  for (const char* file : {"text:", "pdf:"}) {
+    if (destination.starts_with(file)) return destination.substr(std::string_view(file).size());
+  }
+  return destination;
+}
 
 // The run as quillfen makes it: the program to its end, then channels, printer and back end
 // closed, the error line last.
@@ -104,8 +114,8 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
   backend.reset();
   if (options.afterRun) options.afterRun(directory.Path());
   result.snapshotJson = json.str();
-  if (!IsQueue(printer)) {
-    const fs::path printed = fs::path(printer).is_absolute() ? fs::path(printer) : directory.Path() / printer;
+  if (const auto file = PrintedFile(printer)) {
+    const fs::path printed = fs::path(*file).is_absolute() ? fs::path(*file) : directory.Path() / *file;
     std::error_code ec;
     if (fs::is_regular_file(printed, ec)) result.printed = ReadWholeFile(printed);
   }

@@ -44,7 +44,7 @@ struct ScenarioResult {
   std::string error;  // the line quillfen would write on standard error ("quillfen: ..."), or empty
   std::vector<Snapshot> snapshots;  // every <DUMP>, then the last snapshot
   std::string snapshotJson;         // the same as JSON Lines
-  std::string printed;              // the bytes the printer file holds after the run
+  std::string printed;              // the bytes the printer's file holds after the run (a path, text: or pdf:)
 
   // The last snapshot (the screen as the program left it).
   const Snapshot& Final() const;

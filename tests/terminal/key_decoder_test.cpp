@@ -23,7 +23,8 @@ class StringSource : public ByteSource {
   std::size_t pos_ = 0;
 };
 
-// Every key the bytes make, in order; a break shows as "BREAK".
+// Every key the bytes make, in order; a break shows as "BREAK", Ctrl-L as "REDRAW" and a mouse
+// report as "MOUSE button row col" and "press" or "release".
 std::vector<KeyString> DecodeAll(const KeyDecoder& decoder, const std::string& bytes) {
   StringSource in(bytes);
   std::vector<KeyString> keys;
@@ -31,6 +32,12 @@ std::vector<KeyString> DecodeAll(const KeyDecoder& decoder, const std::string& b
     const DecodedKey decoded = decoder.Next(in);
     if (decoded.kind == DecodedKey::Kind::Key) keys.push_back(decoded.key);
     if (decoded.kind == DecodedKey::Kind::Break) keys.push_back("BREAK");
+    if (decoded.kind == DecodedKey::Kind::Redraw) keys.push_back("REDRAW");
+    if (decoded.kind == DecodedKey::Kind::Mouse) {
+      const MouseReport& m = decoded.mouse;
+      keys.push_back("MOUSE " + std::to_string(m.button) + " " + std::to_string(m.row) + " " + std::to_string(m.col) +
+                     (m.press ? " press" : " release"));
+    }
   }
   return keys;
 }
@@ -76,6 +83,14 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyStrings) {
       {"a modified arrow is skipped whole", "\x1b[1;5Aa", {"a"}},
       {"a runaway sequence is skipped whole", "\x1b[" + std::string(100, '1') + "~b", {"b"}},
       {"a control byte inside a sequence is its own key", "\x1b[1\r", {kEnterKey}},
+      {"Ctrl-L is a redraw, not a key", "a\x0c", {"a", "REDRAW"}},
+      {"extended mouse reports", "\x1b[<0;12;1M\x1b[<0;12;1m\x1b[<65;3;200M",
+       {"MOUSE 0 1 12 press", "MOUSE 0 1 12 release", "MOUSE 65 200 3 press"}},
+      {"a modifier is not another button; a motion is no press", "\x1b[<16;5;1M\x1b[<32;5;1M",
+       {"MOUSE 0 1 5 press", "MOUSE 0 1 5 release"}},
+      {"legacy mouse reports", "\x1b[M !!\x1b[M#!!\x1b[Ma\x80\x21", {"MOUSE 0 1 1 press", "MOUSE 3 1 1 release", "MOUSE 65 1 96 press"}},
+      {"a broken mouse report makes no key and keeps the next", "\x1b[<0;1M\x1b[<1;2;3;4Ma\x1b[M\r",
+       {"a", kEnterKey}},
   };
   const KeyDecoder decoder;
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(decoder, c.bytes), c.keys) << c.what;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +37,15 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) == 0) tcgetattr(slave, &startModes_);
+  pid_ = fork();
   if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave) != 0) _exit(126);
+    // A signal that dumps core leaves no core file behind in the tests.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (options.term.empty()) {
       unsetenv("TERM");
     } else {
@@ -65,6 +74,7 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
     execv(args[0], args.data());
     _exit(127);
   }
+  close(slave);
   vterm_ = vterm_new(options.rows, options.cols);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -89,6 +99,7 @@ int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean != 0;
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
   if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = value->number;
+  if (prop == VTERM_PROP_MOUSE) self->mouseMode_ = value->number;
   return 1;
 }
 
@@ -105,6 +116,21 @@ void PtyTerminal::Send(std::string_view bytes) {
   }
 }
 
+void PtyTerminal::Mouse(int button, int row, int col) {
+  Send("\x1b[<" + std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row) + "M");
+  if (button < 64) Send("\x1b[<" + std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row) + "m");
+}
+
+termios PtyTerminal::Modes() const {
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
+void PtyTerminal::SetModes(const termios& modes) { tcsetattr(master_, TCSANOW, &modes); }
+
+int PtyTerminal::ForegroundGroup() const { return tcgetpgrp(master_); }
+
 void PtyTerminal::Resize(int rows, int cols) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -112,6 +138,8 @@ void PtyTerminal::Resize(int rows, int cols) {
   vterm_set_size(vterm_, rows, cols);
   ioctl(master_, TIOCSWINSZ, &size);
 }
+
+void PtyTerminal::Scribble(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
 
 void PtyTerminal::Signal(int signal) { kill(pid_, signal); }
 

@@ -1,5 +1,6 @@
 // A program run in a pseudo-terminal, its output fed to a libvterm screen, for the tests.
 #pragma once
+#include <termios.h>
 #include <vterm.h>
 
 #include <functional>
@@ -37,7 +38,12 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   void Send(std::string_view bytes);
+  // Sends a mouse click (button 0) or wheel turn (64 up, 65 down) at a 1-based cell, as a
+  // terminal with extended mouse reports does.
+  void Mouse(int button, int row, int col);
   void Resize(int rows, int cols);
+  // Writes over the screen as another program on the same terminal would.
+  void Scribble(std::string_view bytes);
   void Signal(int signal);
   // Closes the terminal's side of the pty, as a terminal window that is closed does.
   void Hangup();
@@ -55,6 +61,15 @@ class PtyTerminal {
   ScreenCell Cell(int row, int col) const;
   std::string Row(int row) const;
   const std::string& Output() const { return output_; }
+  // The terminal's modes when the program started, and now.
+  const termios& StartModes() const { return startModes_; }
+  termios Modes() const;
+  // Sets the terminal's modes, as a shell does when it takes the terminal back.
+  void SetModes(const termios& modes);
+  // The process group the terminal sends its signals to (the foreground job).
+  int ForegroundGroup() const;
+  // Whether mouse reports are asked for.
+  bool MouseReported() const { return mouseMode_ != 0; }
   bool AltScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
   int CursorShape() const { return cursorShape_; }
@@ -77,7 +92,9 @@ class PtyTerminal {
   bool altScreen_ = false;
   bool cursorVisible_ = true;
   int cursorShape_ = 0;
+  int mouseMode_ = 0;
   int bells_ = 0;
+  termios startModes_{};
 };
 
 }  // namespace qf::testing

@@ -10,26 +10,12 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "terminal_checks.h"
 #include "terminfo_string.h"
 
 namespace qf::testing {
 namespace {
 
-PtyOptions Probe(std::string term = "xterm-256color") {
-  PtyOptions options;
-  options.argv = {TERMINAL_PROBE};
-  options.term = std::move(term);
-  return options;
-}
-
-// Reads until the probe's known screen is complete.
-void WaitForKnownScreen(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(25, 80).text == "Z" && terminal.Row(10).find("KEY none") == 0; }))
-      << terminal.Row(1);
-  terminal.Settle(50);
-}
-
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 // PC colour numbers as the terminal's colour numbers.
 constexpr int kTerminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -162,12 +148,23 @@ TEST(TerminalScreen, CursorHidesShowsAndTakesTheBlockShape) {
   EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.Bells() == 1; }));
 }
 
+// The notice's words, its lines joined.
+bool NoticeHas(const PtyTerminal& terminal, const std::string& words) {
+  std::string text;
+  for (int row = 1; row <= 6; ++row) {
+    std::string line = terminal.Row(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + " ";
+  }
+  return text.find(words) != std::string::npos;
+}
+
 TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   PtyOptions options = Probe();
   options.rows = 20;
   options.cols = 60;
   PtyTerminal terminal(options);
-  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("at least 80 x 25") != std::string::npos; }))
+  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "make the window at least 80 × 25 (it is 60 × 20 now)"); }))
       << terminal.Row(1);
   terminal.Send("q");
   terminal.Settle(100);
@@ -177,62 +174,73 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   EXPECT_EQ(terminal.Cell(1, 12).fore, kTerminal[11]);
   // Smaller again, and back: the screen comes back whole.
   terminal.Resize(24, 100);
-  ASSERT_TRUE(terminal.ReadUntilRowHas(1, "this one is 100 x 24"));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "(it is 100 × 24 now)"); }));
+  // A larger window: the screen stands in its middle (rows 3 to 27, columns 11 to 90), the
+  // rest blank in the terminal's own colours.
   terminal.Resize(30, 100);
-  WaitForKnownScreen(terminal);
-  EXPECT_PRED2(StartsWith, terminal.Row(3), "┌─┐│└┘═║╔╗╚╝╬░▒▓█");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(27, 90).text == "Z"; })) << terminal.Row(27);
+  terminal.Settle(50);
+  EXPECT_EQ(terminal.Cell(3, 11).text, "0");
+  EXPECT_EQ(terminal.Cell(3, 22).fore, kTerminal[11]);
+  EXPECT_EQ(terminal.Cell(5, 11).text, "┌");
+  EXPECT_EQ(terminal.Cell(4, 26).back, kTerminal[15]);
+  for (const auto& [row, col] : {std::pair{1, 1}, std::pair{3, 10}, std::pair{3, 91}, std::pair{30, 100}, std::pair{28, 50}}) {
+    EXPECT_EQ(terminal.Cell(row, col).text, " ") << row << "," << col;
+    EXPECT_EQ(terminal.Cell(row, col).back, -1) << row << "," << col;
+  }
   // Ctrl-C still ends the program while the notice shows.
   terminal.Resize(10, 40);
-  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("Quillfen needs") == 0; }));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("Quillfen needs") == 0 && NoticeHas(terminal, "(it is 40 × 10 now)"); }));
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
 }
 
-// The terminal is back in normal mode: the normal screen and the cursor visible, and the
-// terminal's own strings for leaving program mode came after the ones for entering it.
-void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
-  EXPECT_FALSE(terminal.AltScreen());
-  EXPECT_TRUE(terminal.CursorVisible());
-  const std::string& out = terminal.Output();
-  const auto last = [&](const char* capability) {
-    const std::string sequence = TerminfoString(term, capability);
-    EXPECT_FALSE(sequence.empty()) << capability;
-    return sequence.empty() ? std::string::npos : out.rfind(sequence);
-  };
-  const auto leave = last("rmcup");
-  const auto normalCursor = last("cnorm");
-  ASSERT_NE(leave, std::string::npos);
-  ASSERT_NE(normalCursor, std::string::npos);
-  EXPECT_GT(leave, last("smcup"));
-  // The cursor shape is the terminal's own again, after the underline the program sets.
-  if (out.find("\x1b[4 q") != std::string::npos) {
-    EXPECT_GT(out.rfind(TerminfoString(term, "Se")), out.rfind("\x1b[4 q"));
-  }
-  const auto hidden = last("civis");
-  if (hidden != std::string::npos) {
-    EXPECT_GT(normalCursor, hidden);
-  }
-}
-
-TEST(TerminalRestore, RestoredOnF10CtrlCAndSignals) {
+TEST(TerminalRestore, RestoredOnEveryWayOut) {
   struct Case {
     const char* what;
     std::string keys;
     int signal;
     int status;
   };
-  for (const Case& c : {Case{"F10", "\x1b[21~", 0, 0}, Case{"Ctrl-C", "\x03", 0, 128 + SIGINT},
-                        Case{"SIGTERM", "", SIGTERM, 128 + SIGTERM}, Case{"SIGHUP", "", SIGHUP, 128 + SIGHUP},
-                        Case{"SIGINT", "", SIGINT, 128 + SIGINT},
-                        Case{"uncaught exception", "X", 0, 128 + SIGABRT}}) {
+  const std::vector<Case> cases = {
+      {"F10", "\x1b[21~", 0, 0},
+      {"Ctrl-C", "\x03", 0, 128 + SIGINT},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"SIGINT", "", SIGINT, 128 + SIGINT},
+      {"uncaught exception", "X", 0, 128 + SIGABRT},
+      // Signals the run does not answer itself: the handler puts the terminal back.
+      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT},
+      {"SIGUSR1", "", SIGUSR1, 128 + SIGUSR1},
+      {"SIGUSR2", "", SIGUSR2, 128 + SIGUSR2},
+      {"SIGALRM", "", SIGALRM, 128 + SIGALRM},
+      {"SIGVTALRM", "", SIGVTALRM, 128 + SIGVTALRM},
+      {"SIGPROF", "", SIGPROF, 128 + SIGPROF},
+      {"SIGXCPU", "", SIGXCPU, 128 + SIGXCPU},
+      {"SIGSEGV", "", SIGSEGV, 128 + SIGSEGV},
+      {"SIGABRT", "", SIGABRT, 128 + SIGABRT},
+      {"a real-time signal", "", SIGRTMIN + 1, 128 + SIGRTMIN + 1},
+      // Busy where no check point comes: the signal still ends the run.
+      {"SIGTERM while hung", "H", SIGTERM, 128 + SIGTERM},
+      {"Ctrl-C while hung", "H\x03", 0, 128 + SIGINT},
+  };
+  for (const Case& c : cases) {
     PtyTerminal terminal(Probe());
     WaitForKnownScreen(terminal);
-    terminal.Send("h");  // a hidden cursor must come back
+    // A block cursor, then hidden: the terminal's own shape and a visible cursor must come back.
+    terminal.Send("bh");
     ASSERT_TRUE(terminal.ReadUntil([&] { return !terminal.CursorVisible(); }));
     if (!c.keys.empty()) terminal.Send(c.keys);
-    if (c.signal != 0) terminal.Signal(c.signal);
+    if (c.signal != 0) {
+      terminal.Settle(50);
+      terminal.Signal(c.signal);
+    }
     EXPECT_EQ(terminal.WaitExit(), c.status) << c.what;
     ExpectRestored(terminal, "xterm-256color");
+    if (::testing::Test::HasFailure()) {
+      ADD_FAILURE() << "in the case: " << c.what;
+      return;
+    }
   }
 }
 
@@ -266,26 +274,6 @@ TEST(TerminalStart, RefusesWhatItCannotUse) {
     EXPECT_FALSE(terminal.AltScreen()) << c.what;
   }
 }
-
-// A folder of its own for a run of quillfen, removed afterwards.
-class QuillfenFolder {
- public:
-  QuillfenFolder() : path_(std::filesystem::temp_directory_path() / ("quillfen-terminal-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~QuillfenFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-  PtyOptions Options() const {
-    PtyOptions options;
-    options.argv = {QUILLFEN_BINARY};
-    options.directory = path_.string();
-    options.env = {{"NO_COLOR", "1"}};  // a monochrome run needs no colour file
-    return options;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(TerminalRestore, QuillfenRestoresTheTerminalOnSigterm) {
   QuillfenFolder folder;

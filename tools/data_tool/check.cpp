@@ -7,6 +7,8 @@
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
 #include "program_reading.h"
 #include "screen/colour_file.h"
 
@@ -14,7 +16,19 @@ namespace qf::data_tool {
 
 namespace {
 
-using Findings = std::vector<std::string>;
+// The first code below 32 in a field that reaches the screen and the printer; build refuses
+// them. Where from is 1, NUL is let pass: a vendor record never written holds NULs.
+std::optional<int> ControlCode(std::string_view text, int from) {
+  for (unsigned char c : text) {
+    if (c < 32 && c >= from) return c;
+  }
+  return std::nullopt;
+}
+
+std::string ControlCodeFinding(std::string_view field, int code) {
+  return "the " + std::string(field) + " holds control code " + std::to_string(code) +
+         ", which build refuses (it would reach the printer)";
+}
 
 std::string At(std::string_view file, std::string_view unit, std::int64_t n) {
   return std::string(file) + " " + std::string(unit) + " " + std::to_string(n) + ": ";
@@ -28,23 +42,41 @@ std::optional<std::int64_t> Positive(double value) {
 
 struct Checker {
   std::filesystem::path dir;
-  Findings findings;
   std::optional<RecordFile> vendors;
 
-  void Missing(std::string_view name) { findings.push_back(std::string(name) + ": missing"); }
+  CheckReport report;
+  std::set<std::string, std::less<>> ambiguous;
+
+  // The file the program opens for name: the exact name, else one in another case. Names that
+  // differ only in case, none of them exact, are a defect of their own.
+  std::filesystem::path Locate(std::string_view name) {
+    try {
+      return FindFileName(dir.string(), std::string(name));
+    } catch (const ProgramError& error) {
+      report.findings.push_back(error.file() + ": names that differ only in case, none exactly " + std::string(name));
+      ambiguous.emplace(name);
+      return dir / name;
+    }
+  }
+
+  void Unreadable(std::string_view name) {
+    if (!ambiguous.contains(name)) {
+      report.findings.push_back(ReadProblem(FindFileName(dir.string(), std::string(name)), name));
+    }
+  }
 
   void CheckRecord(const std::string& priceFile, RecordFile& prices, std::int64_t n, std::int64_t line) {
     const PriceRecord record = DecodePriceRecord(prices.Get(n));
     const std::string place = At(priceFile, "record", n);
     const std::string usedBy = " (line " + std::to_string(line) + ")";
     if (record.vendor < 1) {
-      findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " names no vendor" + usedBy);
+      report.findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " names no vendor" + usedBy);
     } else if (vendors && record.vendor > vendors->Count()) {
-      findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " is beyond " +
+      report.findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " is beyond " +
                          std::string(kVendorFile) + " (" + std::to_string(vendors->Count()) + " records)" + usedBy);
     }
     if (!PriceFitsField(record.price)) {
-      findings.push_back(place + "price " + DollarsText(record.price) +
+      report.findings.push_back(place + "price " + DollarsText(record.price) +
                          " is too wide for the list's 8-character field" + usedBy);
     }
   }
@@ -52,11 +84,12 @@ struct Checker {
   void CheckCategory(std::string_view category) {
     const std::string listFile = ListFile(category);
     const std::string priceFile = PriceFile(category);
-    const auto lines = ReadProgramLines(dir / listFile);
-    if (!lines) Missing(listFile);
-    auto prices = RecordFile::Open(dir / priceFile, kPriceRecordLength);
-    if (!prices) Missing(priceFile);
+    const auto lines = ReadProgramLines(Locate(listFile));
+    if (!lines) Unreadable(listFile);
+    auto prices = RecordFile::Open(Locate(priceFile), kPriceRecordLength);
+    if (!prices) Unreadable(priceFile);
     if (!lines) return;
+    report.items += static_cast<int>(lines->size());
     std::set<std::int64_t> checked;
     for (std::size_t i = 0; i < lines->size(); ++i) {
       const std::string& line = (*lines)[i];
@@ -64,33 +97,36 @@ struct Checker {
       const std::string place = At(listFile, "line", n);
       const ItemLine item = ParseItemLine(line);
       if (!item.hasBar) {
-        findings.push_back(place + "no \"|\" between description and record reference");
+        report.findings.push_back(place + "no \"|\" between description and record reference");
         continue;
       }
       const std::size_t tilde = line.find('~');
       if (tilde == std::string::npos) {
-        findings.push_back(place + "no \"~\" between first record number and number of records");
+        report.findings.push_back(place + "no \"~\" between first record number and number of records");
       } else if (tilde < line.find('|')) {
-        findings.push_back(place + "the description holds a \"~\"");
+        report.findings.push_back(place + "the description holds a \"~\"");
+      }
+      if (const auto code = ControlCode(item.description, 0)) {
+        report.findings.push_back(place + ControlCodeFinding("description", *code));
       }
       if (item.description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
-        findings.push_back(place + "description of " + std::to_string(item.description.size()) +
+        report.findings.push_back(place + "description of " + std::to_string(item.description.size()) +
                            " characters, more than " + std::to_string(kDescriptionWidth));
       }
       if (item.reference.size() > static_cast<std::size_t>(kReferenceWidth)) {
-        findings.push_back(place + "record reference \"" + item.reference + "\" is longer than the " +
+        report.findings.push_back(place + "record reference \"" + item.reference + "\" is longer than the " +
                            std::to_string(kReferenceWidth) + " characters an item keeps");
       }
       const auto first = Positive(item.first);
-      if (!first) findings.push_back(place + "the first record number is not a whole number of 1 or more");
+      if (!first) report.findings.push_back(place + "the first record number is not a whole number of 1 or more");
       const auto count = Positive(item.count);
       if (tilde != std::string::npos && !count) {
-        findings.push_back(place + "the number of records is not a whole number of 1 or more");
+        report.findings.push_back(place + "the number of records is not a whole number of 1 or more");
       }
       if (!first || !count || !prices) continue;
       const std::int64_t last = *first + *count - 1;
       if (last > prices->Count()) {
-        findings.push_back(place + "records " + std::to_string(*first) + "-" + std::to_string(last) + " go beyond " +
+        report.findings.push_back(place + "records " + std::to_string(*first) + "-" + std::to_string(last) + " go beyond " +
                            priceFile + " (" + std::to_string(prices->Count()) + " records)");
       }
       for (std::int64_t r = *first; r <= std::min(last, prices->Count()); ++r) {
@@ -99,32 +135,51 @@ struct Checker {
     }
   }
 
+  // Counts the vendors (the records that are not blank) and reports codes build would refuse.
+  void CheckVendors() {
+    for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
+      const VendorRecord v = DecodeVendorRecord(vendors->Get(n));
+      if ((v.name + v.phone1 + v.phone2).find_first_not_of(std::string(" \0", 2)) != std::string::npos) ++report.vendors;
+      const std::pair<std::string_view, const std::string*> fields[] = {
+          {"name", &v.name}, {"first telephone number", &v.phone1}, {"second telephone number", &v.phone2}};
+      for (const auto& [field, text] : fields) {
+        if (const auto code = ControlCode(*text, 1)) {
+          report.findings.push_back(At(kVendorFile, "record", n) + ControlCodeFinding(field, *code));
+        }
+      }
+    }
+  }
+
   void CheckColours() {
-    const auto lines = ReadProgramLines(dir / kColourFile);
-    if (!lines) return Missing(kColourFile);
+    const auto lines = ReadProgramLines(Locate(kColourFile));
+    if (!lines) return Unreadable(kColourFile);
     if (lines->size() < static_cast<std::size_t>(kColourFileLines)) {
-      findings.push_back(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
+      report.findings.push_back(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
                          std::to_string(kColourFileLines) + " the program reads");
     }
     for (std::size_t i = 0; i < lines->size() && i < static_cast<std::size_t>(kColourSlots); ++i) {
       const int value = ColourLineValue((*lines)[i]);
       if (value < 0 || value > kHighestColour) {
-        findings.push_back(At(kColourFile, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
+        report.findings.push_back(At(kColourFile, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
                            std::to_string(value) + " is outside 0-15");
       }
     }
   }
 
   void CheckText(std::string_view name, std::size_t maxLines, std::size_t maxWidth, std::string_view shownIn) {
-    const auto lines = ReadProgramLines(dir / name);
-    if (!lines) return Missing(name);
+    const auto lines = ReadProgramLines(Locate(name));
+    if (!lines) return Unreadable(name);
     if (lines->size() > maxLines) {
-      findings.push_back(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
+      report.findings.push_back(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
                          std::to_string(maxLines) + " " + std::string(shownIn) + " holds");
     }
     for (std::size_t i = 0; i < lines->size() && i < maxLines; ++i) {
+      if ((*lines)[i].find('\0') != std::string::npos) {
+        report.findings.push_back(At(name, "line", static_cast<std::int64_t>(i + 1)) +
+                                  "a NUL character, which the program shows as a blank and build refuses");
+      }
       if ((*lines)[i].size() > maxWidth) {
-        findings.push_back(At(name, "line", static_cast<std::int64_t>(i + 1)) + std::to_string((*lines)[i].size()) +
+        report.findings.push_back(At(name, "line", static_cast<std::int64_t>(i + 1)) + std::to_string((*lines)[i].size()) +
                            " characters, wider than the " + std::to_string(maxWidth) + " " + std::string(shownIn) +
                            " shows");
       }
@@ -134,14 +189,16 @@ struct Checker {
 
 }  // namespace
 
-Findings CheckDataDirectory(const std::filesystem::path& dir) {
-  Checker checker{dir, {}, RecordFile::Open(dir / kVendorFile, kVendorRecordLength)};
+CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
+  Checker checker{dir, {}, {}, {}};
+  checker.vendors = RecordFile::Open(checker.Locate(kVendorFile), kVendorRecordLength);
   for (auto category : kCategories) checker.CheckCategory(category);
-  if (!checker.vendors) checker.Missing(kVendorFile);
+  if (!checker.vendors) checker.Unreadable(kVendorFile);
+  if (checker.vendors) checker.CheckVendors();
   checker.CheckColours();
   for (auto name : kScreenFiles) checker.CheckText(name, kScreenLines, kScreenWidth, "a screen");
   for (auto name : kHelpFiles) checker.CheckText(name, kHelpLines, kHelpWidth, "the help window");
-  return std::move(checker.findings);
+  return std::move(checker.report);
 }
 
 }  // namespace qf::data_tool

@@ -6,7 +6,12 @@
 
 namespace qf::data_tool {
 
-// One line per defect, in file order: the file, the line or record, and what is wrong.
-std::vector<std::string> CheckDataDirectory(const std::filesystem::path& dir);
+struct CheckReport {
+  std::vector<std::string> findings;  // one per defect, in file order: file, line or record, what is wrong
+  int items = 0;                      // lines of the category list files
+  int vendors = 0;                    // vendor records that are not blank
+};
+
+CheckReport CheckDataDirectory(const std::filesystem::path& dir);
 
 }  // namespace qf::data_tool

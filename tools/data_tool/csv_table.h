@@ -18,13 +18,21 @@ struct CsvRow {
   int line = 0;
 };
 
+// The field separator of a table: the one of ",", ";" and Tab that its first line holds most of
+// outside quotes ("," when it holds none).
+char FoundSeparator(std::string_view bytes);
+
 // The rows of a table, its header row first; empty lines are skipped. Malformed CSV (an
 // unclosed quote, a stray quote) is a ToolError naming the line and column.
-std::vector<CsvRow> ReadCsv(std::string_view bytes, const std::string& file);
+std::vector<CsvRow> ReadCsv(std::string_view bytes, const std::string& file, char separator = ',');
 
-// Checks the header row and that every row has as many fields; returns the rows after it.
-std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::string_view>& header,
-                            const std::string& file);
+// The rows after the header, each holding the fields of the named columns in the order of names.
+// The header names its columns in any order and case, blanks around them ignored; a missing
+// column is a ToolError naming it and the columns found, and columns of other names are left
+// out with one warning ("FILE:LINE: warning: ..."). Rows whose every field is empty are left
+// out; any other row must have as many fields as the header.
+std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::string_view>& names,
+                            const std::string& file, std::vector<std::string>* warnings = nullptr);
 
 // One line of a table, fields quoted only where CSV needs it, ended by LF.
 std::string CsvLine(const std::vector<std::string>& fields);

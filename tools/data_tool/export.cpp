@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "build.h"
+#include "check.h"
 #include "core/records.h"
 #include "csv_table.h"
 #include "data_files.h"
@@ -30,16 +32,45 @@ std::string TrimmedRight(std::string text) {
 
 std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
 
+// A folder of the system's temporary folder, removed with what it holds however the export ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() : path_((fs::temp_directory_path() / "quillfen-export-XXXXXX").string()) {
+    if (!::mkdtemp(path_.data())) throw ToolError(path_ + ": cannot make a scratch folder");
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  fs::path path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void NotRead(const fs::path& dir, std::string_view name, std::string_view what, Notes& notes) {
+  notes.push_back(ReadProblem(dir / name, name) + "; " + std::string(what));
+}
+
 // The lines the program reads, as source text; a note when the file holds bytes they do not
-// keep (a Ctrl-Z and what follows it, line ends other than CR LF, over-long lines).
+// keep (a Ctrl-Z and what follows it, line ends other than CR LF, over-long lines, a NUL).
 std::string TextSource(const fs::path& dir, std::string_view name, Notes& notes) {
   const auto lines = ReadProgramLines(dir / name);
   if (!lines) {
-    notes.push_back(std::string(name) + ": missing; not exported");
+    NotRead(dir, name, "not exported", notes);
     return {};
   }
   std::string text;
-  for (const auto& line : *lines) text += Utf8(line) + "\n";
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    const std::string& line = (*lines)[i];
+    if (line.find('\0') != std::string::npos) {
+      notes.push_back(std::string(name) + " line " + std::to_string(i + 1) +
+                      ": a NUL character is exported as the blank the program shows");
+    }
+    text += Utf8(line) + "\n";
+  }
   if (ReadBytes(dir / name).value_or("") != DataFileText(*lines)) {
     notes.push_back(std::string(name) +
                     ": line ends, bytes after a Ctrl-Z or the ends of over-long lines are not kept");
@@ -51,7 +82,7 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
   std::string table = CsvLine({"number", "name", "phone1", "phone2"});
   auto vendors = RecordFile::Open(dir / kVendorFile, kVendorRecordLength);
   if (!vendors) {
-    notes.push_back(std::string(kVendorFile) + ": missing; no vendors exported");
+    NotRead(dir, kVendorFile, "no vendors exported", notes);
     return table;
   }
   for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
@@ -73,10 +104,11 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
   std::string table = CsvLine({"description", "vendor", "price"});
   const auto lines = ReadProgramLines(dir / listFile);
   if (!lines) {
-    notes.push_back(listFile + ": missing; no items exported");
+    NotRead(dir, listFile, "no items exported", notes);
     return table;
   }
   auto prices = RecordFile::Open(dir / priceFile, kPriceRecordLength);
+  if (!prices) NotRead(dir, priceFile, "no prices exported", notes);
   const std::int64_t recordCount = prices ? prices->Count() : 0;
   std::vector<bool> used(static_cast<std::size_t>(recordCount) + 1, false);
   for (std::size_t i = 0; i < lines->size(); ++i) {
@@ -88,16 +120,24 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
       notes.push_back(place + "not an item with a description and its records; not kept");
       continue;
     }
+    // Only the records the price file holds: a reference may name millions past its end.
     const auto first = static_cast<std::int64_t>(item.first);
-    const auto count = static_cast<std::int64_t>(item.count);
-    for (std::int64_t k = 0; k < count; ++k) {
-      const std::int64_t r = first + k;
-      PriceRecord record;
-      if (r <= recordCount) {
-        record = DecodePriceRecord(prices->Get(r));
-        used[static_cast<std::size_t>(r)] = true;
-      }
-      table += CsvLine({k == 0 ? Utf8(item.description) : "", std::to_string(record.vendor), DollarsText(record.price)});
+    const std::int64_t last = first + static_cast<std::int64_t>(item.count) - 1;
+    const std::int64_t held = std::min(last, recordCount);
+    if (held < first) {
+      notes.push_back(place + "records " + std::to_string(first) + "-" + std::to_string(last) + " are beyond " +
+                      priceFile + " (" + std::to_string(recordCount) + " records); not kept");
+      continue;
+    }
+    if (held < last) {
+      notes.push_back(place + "records " + std::to_string(held + 1) + "-" + std::to_string(last) + " are beyond " +
+                      priceFile + " (" + std::to_string(recordCount) + " records); not kept");
+    }
+    for (std::int64_t r = first; r <= held; ++r) {
+      const PriceRecord record = DecodePriceRecord(prices->Get(r));
+      used[static_cast<std::size_t>(r)] = true;
+      table += CsvLine({r == first ? Utf8(item.description) : "", std::to_string(record.vendor),
+                        DollarsText(record.price)});
     }
   }
   for (std::int64_t r = 1; r <= recordCount; ++r) {
@@ -112,27 +152,44 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
   return table;
 }
 
-// What build makes of the exported source, compared with the directory file by file.
-void CompareRebuilt(const fs::path& dir, const FileSet& source, Notes& notes) {
-  std::string scratch = (fs::temp_directory_path() / "quillfen-export-XXXXXX").string();
-  if (!::mkdtemp(scratch.data())) throw ToolError(scratch + ": cannot make a scratch folder");
+// What build makes of the exported source, compared with the directory file by file; false when
+// it does not build.
+bool CompareRebuilt(const fs::path& dir, const FileSet& source, Notes& notes) {
+  const ScratchFolder scratch;
   FileSet rebuilt;
   try {
-    ReplaceDirectory(fs::path(scratch) / "source", source);
-    rebuilt = BuildDataFiles(fs::path(scratch) / "source");
+    ReplaceDirectory(scratch.path() / "source", source);
+    rebuilt = BuildDataFiles(scratch.path() / "source");
   } catch (const ToolError& e) {
     notes.push_back(std::string("the exported source does not build: ") + e.what());
+    return false;
   }
-  std::error_code error;
-  fs::remove_all(scratch, error);
   for (const auto& [name, bytes] : rebuilt) {
     if (ReadBytes(dir / name) != bytes) notes.push_back(name + ": build of the exported source gives other bytes");
   }
+  return true;
+}
+
+// The files of the folder that the export would change: an edit that replacing would lose.
+void RefuseToReplaceEdits(const fs::path& source, const FileSet& files) {
+  std::vector<std::string> edited;
+  for (const auto& [name, bytes] : files) {
+    const fs::path path = source / name;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) continue;
+    if (ReadBytes(path) != bytes) edited.push_back(path.string());
+  }
+  if (edited.empty()) return;
+  std::string named = edited.front();
+  for (std::size_t i = 1; i < edited.size(); ++i) named += (i + 1 == edited.size() ? " and " : ", ") + edited[i];
+  throw ToolError("export: " + named + (edited.size() == 1 ? " differs" : " differ") +
+                  " from the export (edited?): use --force to replace " + (edited.size() == 1 ? "it" : "them") +
+                  ", or export into a new folder");
 }
 
 }  // namespace
 
-Notes ExportDataDirectory(const fs::path& dir, const fs::path& source) {
+ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bool force) {
   Notes notes;
   FileSet files;
   files.emplace_back(std::string(kVendorTable), VendorSource(dir, notes));
@@ -140,9 +197,10 @@ Notes ExportDataDirectory(const fs::path& dir, const fs::path& source) {
   files.emplace_back(std::string(kColourFile), TextSource(dir, kColourFile, notes));
   for (auto name : kScreenFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
   for (auto name : kHelpFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
-  CompareRebuilt(dir, files, notes);
+  if (!force) RefuseToReplaceEdits(source, files);
+  const bool builds = CompareRebuilt(dir, files, notes);
   ReplaceDirectory(source, files);
-  return notes;
+  return {std::move(notes), !builds || !CheckDataDirectory(dir).findings.empty()};
 }
 
 }  // namespace qf::data_tool

@@ -6,8 +6,17 @@
 
 namespace qf::data_tool {
 
-// Writes the source of dir into the source folder and returns what it could not keep, one line
-// each; none for a directory that build wrote, whose source builds into the same bytes.
-std::vector<std::string> ExportDataDirectory(const std::filesystem::path& dir, const std::filesystem::path& source);
+struct ExportReport {
+  // What the source could not keep, one line each; none for a directory that build wrote.
+  std::vector<std::string> notes;
+  // The directory has defects (those check reports), or its exported source does not build.
+  bool defective = false;
+};
+
+// Writes the source of dir into the source folder. Where the folder already holds a file of the
+// source's names with other content (an edit), nothing is written and the ToolError names the
+// files, unless force is given.
+ExportReport ExportDataDirectory(const std::filesystem::path& dir, const std::filesystem::path& source,
+                                 bool force = false);
 
 }  // namespace qf::data_tool

@@ -1,13 +1,16 @@
 // quillfen-data: builds, checks and exports Quillfen data directories.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <new>
 
 #include "build.h"
 #include "check.h"
 #include "export.h"
 #include "platform/errors.h"
 #include "replace_directory.h"
+#include "source_encoding.h"
 #include "tool_error.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int kDefects = 1;
 constexpr int kUsage = 2;
+constexpr std::string_view kCommands[] = {"build", "check", "export"};
+const char* const kCommandList = "(build, check, export)";
 
 int Fail(const std::string& message, int status = kDefects) {
   std::cerr << "quillfen-data: " << message << '\n';
@@ -34,17 +39,64 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, error);
 }
 
-}  // namespace
+// A folder that is replaced as a whole must not hold the shell's current directory, which would
+// be left in a deleted folder.
+bool HoldsCurrentDirectory(const fs::path& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return false;
+  const fs::path outer = fs::canonical(folder, error);
+  const fs::path here = fs::current_path(error);
+  if (error) return false;
+  return std::mismatch(outer.begin(), outer.end(), here.begin(), here.end()).first == outer.end();
+}
 
-int main(int argc, char** argv) {
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::optional<char> SeparatorNamed(const std::string& name) {
+  if (name == "," || name == ";" || name == "\t") return name[0];
+  if (name == "tab" || name == "TAB" || name == "\\t") return '\t';
+  return std::nullopt;
+}
+
+// A parse error in the user's words: which command, and what was wrong with its arguments.
+int UsageError(int argc, char** argv, const CLI::ParseError& e) {
+  std::string command;
+  for (int i = 1; i < argc && command.empty(); ++i) {
+    if (std::find(std::begin(kCommands), std::end(kCommands), argv[i]) != std::end(kCommands)) command = argv[i];
+  }
+  if (command.empty()) {
+    if (argc < 2) return Fail(std::string("no command given ") + kCommandList + "; see quillfen-data --help", kUsage);
+    if (argv[1][0] != '-') return Fail("unknown command '" + std::string(argv[1]) + "' " + kCommandList, kUsage);
+    return Fail(std::string(e.what()) + "; see quillfen-data --help", kUsage);
+  }
+  return Fail(command + ": " + e.what() + "; see quillfen-data " + command + " --help", kUsage);
+}
+
+int Run(int argc, char** argv) {
   CLI::App app{"Builds, checks and exports the data directory that Quillfen runs in."};
+  app.name("quillfen-data");
   app.require_subcommand(1);
-  std::string source, dir;
+  app.set_version_flag("--version", std::string("quillfen-data ") + QUILLFEN_VERSION);
+  app.footer("quillfen-data COMMAND --help describes a command; man quillfen-data tells the rest.");
+  std::string source, dir, separator, encoding = "utf-8";
+  BuildOptions options;
+  bool strict = false;
+  bool force = false;
 
   auto* build = app.add_subcommand("build", "Write a complete data directory DIR from the readable source in SOURCE.");
-  build->add_option("SOURCE", source, "folder of the readable source (CSV tables and UTF-8 texts)")->required();
+  build->add_option("SOURCE", source, "folder of the readable source (CSV tables and texts)")->required();
   build->add_option("DIR", dir, "data directory to write; replaced as a whole when it exists")->required();
-  build->footer("Exit status: 0 built, 1 a fault in the source (named by file, line and column), 2 usage error.");
+  build->add_option("--separator", separator, "field separator of the tables: , ; or tab (default: found from the header)");
+  build->add_option("--encoding", encoding, "encoding of the tables: utf-8 (default), cp1252 or latin1; the texts are UTF-8");
+  build->add_flag("--decimal-comma", options.decimalComma, "prices are written 1.299,00 or 1299,00");
+  build->add_flag("--group-repeated", options.groupRepeated,
+                  "a row repeating the description of the item above is another price of that item");
+  build->add_flag("--strict", strict, "treat warnings as errors");
+  build->footer(
+      "Prints one line on success; warnings go to standard error as FILE:LINE: warning: ...\n"
+      "Exit status: 0 built, 1 a fault in the source (named by file, line and column), 2 usage error.");
 
   auto* check = app.add_subcommand("check", "Report every defect of the data directory DIR, one line each.");
   check->add_option("DIR", dir, "data directory to read")->required();
@@ -53,42 +105,89 @@ int main(int argc, char** argv) {
   auto* exportCommand =
       app.add_subcommand("export", "Write the readable source of the data directory DIR into SOURCE.");
   exportCommand->add_option("DIR", dir, "data directory to read")->required();
-  exportCommand->add_option("SOURCE", source, "folder to write the source into; replaced when it exists")->required();
+  exportCommand->add_option("SOURCE", source, "folder to write the source into; other files in it are kept")->required();
+  exportCommand->add_flag("--force", force, "replace source files that differ from the export (edits)");
   exportCommand->footer(
-      "Lists what the source could not keep. Exit status: 0 all kept, 1 something not kept or not written, "
-      "2 usage error.");
+      "Lists what the source could not keep. A file in SOURCE that differs from the export stops it unless\n"
+      "--force is given. Exit status: 0 exported, 1 DIR has defects (as check reports them), its source does\n"
+      "not build, or nothing was written, 2 usage error.");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kUsage;
+    return UsageError(argc, argv, e);
   }
 
+  if (build->parsed()) {
+    if (!separator.empty()) {
+      options.separator = SeparatorNamed(separator);
+      if (!options.separator) return Fail("build: --separator is , ; or tab, not '" + separator + "'", kUsage);
+    }
+    const auto named = EncodingNamed(encoding);
+    if (!named) return Fail("build: unknown encoding '" + encoding + "' (utf-8, cp1252, latin1)", kUsage);
+    options.encoding = *named;
+    if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
+    if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders", kUsage);
+    if (HoldsCurrentDirectory(dir)) {
+      return Fail(dir + " holds the current directory, which build would leave deleted: run it from outside " + dir,
+                  kUsage);
+    }
+    BuildReport report;
+    const FileSet files = BuildDataFiles(source, options, &report);
+    for (const auto& warning : report.warnings) std::cerr << warning << '\n';
+    const int warnings = static_cast<int>(report.warnings.size());
+    if (strict && warnings > 0) {
+      return Fail(Counted(warnings, "warning", "warnings") + ", and --strict makes warnings errors; " + dir +
+                  " left as it was");
+    }
+    ReplaceDirectory(dir, files);
+    std::cout << "built " << dir << ": " << Counted(report.items, "item", "items") << " with "
+              << Counted(report.prices, "price", "prices") << ", " << Counted(report.vendors, "vendor", "vendors")
+              << ", " << (warnings == 0 ? std::string("no warnings") : Counted(warnings, "warning", "warnings"))
+              << '\n';
+    return 0;
+  }
+  if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
+  if (check->parsed()) {
+    const CheckReport report = CheckDataDirectory(dir);
+    for (const auto& line : report.findings) std::cout << line << '\n';
+    if (!report.findings.empty()) return kDefects;
+    std::cout << dir << ": no defects (" << Counted(report.items, "item", "items") << ", "
+              << Counted(report.vendors, "vendor", "vendors") << ")\n";
+    return 0;
+  }
+  if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders", kUsage);
+  if (HoldsCurrentDirectory(source)) {
+    return Fail(source + " holds the current directory, which export would leave deleted: run it from outside " +
+                    source,
+                kUsage);
+  }
+  const ExportReport report = ExportDataDirectory(dir, source, force);
+  for (const auto& line : report.notes) std::cout << line << '\n';
+  return report.defective ? kDefects : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every failure ends with a message and the status the help gives, never with an abort.
   try {
-    if (build->parsed()) {
-      if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
-      if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders", kUsage);
-      ReplaceDirectory(dir, BuildDataFiles(source));
-      return 0;
-    }
-    if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
-    if (check->parsed()) {
-      const auto findings = CheckDataDirectory(dir);
-      for (const auto& line : findings) std::cout << line << '\n';
-      return findings.empty() ? 0 : kDefects;
-    }
-    if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders", kUsage);
-    const auto notes = ExportDataDirectory(dir, source);
-    for (const auto& line : notes) std::cout << line << '\n';
-    return notes.empty() ? 0 : kDefects;
+    return Run(argc, argv);
   } catch (const ToolError& e) {
     return Fail(e.what());
   } catch (const qf::ProgramError& e) {
     return Fail(e.file() + ": " + qf::ErrorName(e.code()));
   } catch (const fs::filesystem_error& e) {
     return Fail(e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  } catch (const std::exception& e) {
+    return Fail(std::string("unexpected failure: ") + e.what());
+  } catch (...) {
+    return Fail("unexpected failure");
   }
 }

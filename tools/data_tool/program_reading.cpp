@@ -1,5 +1,11 @@
 #include "program_reading.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -33,6 +39,20 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+std::string ReadProblem(const std::filesystem::path& file, std::string_view shown) {
+  const std::string name(shown);
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT) return name + ": missing";
+    return "cannot read: " + name + ": " + std::strerror(errno);
+  }
+  if (!S_ISREG(status.st_mode)) return name + ": not a regular file";
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot read: " + name + ": " + std::strerror(errno);
+  ::close(fd);
+  return "cannot read: " + name;
 }
 
 std::optional<RecordFile> RecordFile::Open(const std::filesystem::path& file, int recordLength) {

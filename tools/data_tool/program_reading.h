@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -17,6 +18,10 @@ std::optional<std::vector<std::string>> ReadProgramLines(const std::filesystem::
 
 // A file's bytes; nullopt when it is no regular file or cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+
+// Why the file cannot be read, shown under the given name: "NAME: missing", "NAME: not a regular
+// file" or "cannot read: NAME: Permission denied".
+std::string ReadProblem(const std::filesystem::path& file, std::string_view shown);
 
 // A random-access file of fixed-size records, opened only when it exists (the program would
 // create a missing one; the tool never writes a data file).

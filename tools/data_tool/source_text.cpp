@@ -14,6 +14,19 @@ std::string CodePointText(char32_t ch) {
   return buffer;
 }
 
+// What to write for a character that spreadsheets and word processors put in for a plain one.
+const char* Replacement(char32_t ch) {
+  switch (ch) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
+    case 0x2026: return "...";
+    case 0x2022: return "\xE2\x88\x99";  // the bullet operator, which code page 437 has
+    case 0x2009: case 0x200A: case 0x202F: return "a blank";
+    default: return nullptr;
+  }
+}
+
 SourcePlace Advanced(const SourcePlace& start, int characters) {
   SourcePlace place = start;
   place.column += characters;
@@ -38,11 +51,12 @@ std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start) {
   auto bytes = cp437::FromUtf8(utf8, &failure);
   if (bytes) return *bytes;
   const SourcePlace place = Advanced(start, CharacterCount(utf8.substr(0, failure.offset)));
-  if (failure.ch == 0xFFFD) throw ToolError(PlaceText(place) + ": malformed UTF-8");
   std::string shown;
   cp437::AppendUtf8(shown, failure.ch);
+  const char* replacement = Replacement(failure.ch);
   throw ToolError(PlaceText(place) + ": the character \"" + shown + "\" (" + CodePointText(failure.ch) +
-                  ") is not in code page 437");
+                  ") is not in code page 437" +
+                  (replacement ? "; write " + std::string(replacement) + " instead" : std::string()));
 }
 
 void RefuseCodes(std::string_view cp437Text, std::string_view refused, std::string_view why, const SourcePlace& start) {

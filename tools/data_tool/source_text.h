@@ -18,8 +18,8 @@ std::string PlaceText(const SourcePlace& place);
 // The characters of UTF-8 text, counted as a column count.
 int CharacterCount(std::string_view utf8);
 
-// UTF-8 text to code page 437; a character the code page lacks, or malformed UTF-8, is a
-// ToolError naming its place and the character.
+// UTF-8 text to code page 437; a character the code page lacks (or malformed UTF-8) is a
+// ToolError naming its place and the character, and what to write instead where that is plain.
 std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start);
 
 // Throws a ToolError when the code page 437 text holds one of the codes in refused, naming

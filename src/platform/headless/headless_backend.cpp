@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <limits>
 #include <vector>
 
 #include "platform/errors.h"
@@ -23,6 +24,16 @@ class HeadlessBackend : public Backend {
     Begin(machine);
     if (!delayed_) return;
     if (--checkPointsLeft_ == 0) PressDelayed(machine);
+  }
+
+  // A key waiting for its check points comes at the last of them; until then nothing is due.
+  std::uint64_t QuietCheckPoints() override {
+    if (!begun_) return 0;
+    return delayed_ ? checkPointsLeft_ - 1 : std::numeric_limits<std::uint64_t>::max();
+  }
+
+  void PassCheckPoints(std::uint64_t n) override {
+    if (delayed_) checkPointsLeft_ -= n;
   }
 
   void Idle(Machine& machine, IdleKind kind, double seconds) override {

@@ -10,10 +10,11 @@ namespace {
 
 constexpr std::uint8_t kEscByte = 27;
 constexpr std::uint8_t kBreakByte = 3;  // Ctrl-C in raw mode
+constexpr std::uint8_t kRedrawByte = 12;  // Ctrl-L
 constexpr std::uint8_t kDeleteByte = 127;
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Key(KeyString key) { return {DecodedKey::Kind::Key, std::move(key)}; }
+DecodedKey Key(KeyString key) { return {DecodedKey::Kind::Key, std::move(key), {}}; }
 DecodedKey Key(char ch) { return Key(KeyString(1, ch)); }
 
 // Sequences that xterm, VT220, rxvt, the Linux console, screen and tmux send, in either cursor
@@ -64,6 +65,35 @@ DecodedKey AltKey(std::uint8_t b) {
 bool IsCsiParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsCsiFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
+// The shift, meta and control bits of a mouse report's button; 32 marks a motion.
+constexpr int kMouseModifiers = 4 | 8 | 16;
+constexpr int kMouseMotion = 32;
+constexpr int kLegacyRelease = 3;
+
+// "[<button;col;row" and M (pressed) or m (released), as the terminal's extended reports come.
+DecodedKey ExtendedMouse(const std::string& sequence) {
+  int values[3] = {0, 0, 0};
+  int index = 0;
+  for (std::size_t i = 2; i + 1 < sequence.size(); ++i) {
+    const char c = sequence[i];
+    if (c == ';') {
+      if (++index > 2) return {};
+    } else if (c >= '0' && c <= '9') {
+      if (values[index] > 100000) return {};
+      values[index] = values[index] * 10 + (c - '0');
+    } else {
+      return {};
+    }
+  }
+  if (index != 2) return {};
+  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
+  decoded.mouse.button = values[0] & ~(kMouseModifiers | kMouseMotion);
+  decoded.mouse.col = values[1];
+  decoded.mouse.row = values[2];
+  decoded.mouse.press = sequence.back() == 'M' && (values[0] & kMouseMotion) == 0;
+  return decoded;
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
@@ -83,7 +113,8 @@ DecodedKey KeyDecoder::Next(ByteSource& in) const {
   const std::uint8_t b = *first;
   switch (b) {
     case kEscByte: return AfterEscape(in);
-    case kBreakByte: return {DecodedKey::Kind::Break, {}};
+    case kBreakByte: return {DecodedKey::Kind::Break, {}, {}};
+    case kRedrawByte: return {DecodedKey::Kind::Redraw, {}, {}};
     case kDeleteByte:
     case kBackspace: return Key(kBackspace);
     case '\r':
@@ -112,6 +143,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   const auto third = in.Get();
   if (!third) return AltKey(b);
   sequence += static_cast<char>(*third);
+  if (b == '[' && *third == 'M') return LegacyMouse(in);
   if (b == 'O' || (IsCsiFinal(*third) && *third != '[')) return Lookup(sequence);
   if (*third == '[') {
     // The Linux console's F1 to F5: ESC [ [ letter.
@@ -133,6 +165,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
     }
     if (IsCsiFinal(*next)) {
       sequence += static_cast<char>(*next);
+      if (sequence[1] == '<' && (*next == 'M' || *next == 'm')) return ExtendedMouse(sequence);
       return Lookup(sequence);
     }
     // A control byte cuts the sequence short; it is a key of its own.
@@ -153,6 +186,27 @@ DecodedKey KeyDecoder::Lookup(const std::string& sequence) const {
   const auto it = sequences_.find(sequence);
   if (it == sequences_.end()) return {};
   return Key(it->second);
+}
+
+// "[M" and three bytes, each 32 more than the button, column and row.
+DecodedKey KeyDecoder::LegacyMouse(ByteSource& in) {
+  int values[3] = {0, 0, 0};
+  for (int& value : values) {
+    const auto next = in.Get();
+    if (!next || *next < 32) {
+      if (next) in.Unget(*next);
+      return {};
+    }
+    value = *next - 32;
+  }
+  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
+  const int button = values[0] & ~(kMouseModifiers | kMouseMotion);
+  decoded.mouse.button = button;
+  decoded.mouse.col = values[1];
+  decoded.mouse.row = values[2];
+  // A release names no button; the wheel has none.
+  decoded.mouse.press = button != kLegacyRelease && (values[0] & kMouseMotion) == 0;
+  return decoded;
 }
 
 DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {

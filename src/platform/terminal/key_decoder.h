@@ -19,9 +19,20 @@ class ByteSource {
   virtual void Unget(std::uint8_t byte) = 0;
 };
 
+// A mouse report: the button as the terminal numbers it (0 the left one, 64 and 65 the wheel),
+// 1-based terminal row and column, and whether it was pressed (or released).
+struct MouseReport {
+  int button = 0;
+  int row = 0;
+  int col = 0;
+  bool press = false;
+};
+
 struct DecodedKey {
-  enum class Kind { None, Key, Break } kind = Kind::None;  // None: the bytes made no key
+  // None: the bytes made no key. Break: Ctrl-C. Redraw: Ctrl-L.
+  enum class Kind { None, Key, Break, Redraw, Mouse } kind = Kind::None;
   KeyString key;
+  MouseReport mouse;
 };
 
 class KeyDecoder {
@@ -38,6 +49,7 @@ class KeyDecoder {
  private:
   DecodedKey AfterEscape(ByteSource& in) const;
   DecodedKey Lookup(const std::string& sequence) const;
+  static DecodedKey LegacyMouse(ByteSource& in);
   DecodedKey TypedCharacter(std::uint8_t lead, ByteSource& in) const;
 
   bool utf8_;

@@ -5,6 +5,7 @@
 #include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/colour_looks.h"
+#include "platform/terminal/function_key_labels.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_input.h"
@@ -34,6 +37,8 @@ namespace {
 constexpr int kBreakStatus = 128 + SIGINT;
 // Check points come once per line of a scan; looking at the terminal more often is waste.
 constexpr double kCheckPointInterval = 0.002;
+// Between two looks nothing can be due: a scan passes this many lines before it asks again.
+constexpr std::uint64_t kQuietCheckPoints = 1024;
 
 // A terminfo string capability, or null when the terminal lacks it.
 const char* Capability(const char* name) {
@@ -46,6 +51,56 @@ const char* Capability(const char* name) {
 void SendNow(const char* sequence) {
   putp(sequence);
   std::fflush(stdout);
+}
+
+// Mouse reports of button presses, in the extended form where the terminal has it.
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+constexpr int kLeftButton = 0;
+constexpr int kWheelUp = 64;
+constexpr int kWheelDown = 65;
+// The shape string's parameter for the terminal's own cursor shape.
+constexpr int kDefaultShape = 0;
+
+// An xterm's request to become rows x cols.
+std::string SizeRequest(int rows, int cols) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
+// A capability's bytes as sent, without the delays written into it ("$<5>").
+std::string Unpadded(const char* capability) {
+  std::string out;
+  if (capability == nullptr) return out;
+  for (const char* at = capability; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* close = std::strchr(at, '>');
+      if (close != nullptr) {
+        at = close;
+        continue;
+      }
+    }
+    out += *at;
+  }
+  return out;
+}
+
+// Ctrl-C and Ctrl-Z reach the program as signals, so that they act whatever it is doing;
+// Ctrl-\ stays an ordinary key. Nothing typed is flushed when they arrive.
+void SignalKeysOn() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_cc[VINTR] = 3;
+  modes.c_cc[VSUSP] = 26;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
+// The width of a UTF-8 text on the screen, one column a character.
+std::size_t Columns(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
 }
 
 struct NamedKey {
@@ -68,10 +123,13 @@ std::vector<NamedKey> TerminfoKeys() {
 }
 
 // The notice shown while the terminal is too small, wrapped to its width.
-std::vector<std::string> NoticeLines(int rows, int cols) {
-  const std::string text = "Quillfen needs a terminal of at least " + std::to_string(kScreenCols) + " x " +
-                           std::to_string(kScreenRows) + "; this one is " + std::to_string(cols) + " x " +
-                           std::to_string(rows) + ". Please make it larger. Ctrl-C ends the program.";
+std::vector<std::string> NoticeLines(int rows, int cols, bool utf8) {
+  // Held together while wrapping: a size is not cut across two lines.
+  constexpr char kTie = '\x01';
+  const std::string by = std::string(1, kTie) + (utf8 ? "\u00d7" : "x") + kTie;
+  const std::string text = "Quillfen needs a larger window: make the window at least " + std::to_string(kScreenCols) + by +
+                           std::to_string(kScreenRows) + " (it is " + std::to_string(cols) + by + std::to_string(rows) +
+                           " now). Ctrl-C ends the program.";
   std::vector<std::string> wrapped;
   std::string line;
   std::size_t pos = 0;
@@ -80,7 +138,7 @@ std::vector<std::string> NoticeLines(int rows, int cols) {
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(cols)) {
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > static_cast<std::size_t>(cols)) {
       wrapped.push_back(line);
       line.clear();
     }
@@ -88,6 +146,7 @@ std::vector<std::string> NoticeLines(int rows, int cols) {
     line += word;
   }
   if (!line.empty()) wrapped.push_back(line);
+  for (std::string& each : wrapped) std::replace(each.begin(), each.end(), kTie, ' ');
   return wrapped;
 }
 
@@ -97,14 +156,16 @@ std::terminate_handler previousTerminate = nullptr;
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, bool utf8, bool mono);
+  TerminalBackend(SCREEN* screen, bool utf8, bool xtermLike, const TerminalOptions& options);
   ~TerminalBackend() override;
 
   bool HasColour() override { return depth_ != ColourDepth::None; }
   double Now() override;
   void CheckPoint(Machine& machine, CheckKind kind) override;
+  std::uint64_t QuietCheckPoints() override;
   void Idle(Machine& machine, IdleKind kind, double seconds) override;
   void Sound(const SoundEvent& sound) override;
+  void DropHeldKeys() override { held_.clear(); }
   void Shutdown(Machine& machine) override;
 
   // Normal mode, cursor visible, signals as they were. Safe to call twice.
@@ -113,6 +174,15 @@ class TerminalBackend : public Backend {
  private:
   void ServiceSignals(Machine& machine);
   void ReadInput(Machine& machine, int timeoutMs);
+  void Deliver(Machine& machine, const KeyString& key);
+  void HandOnHeld(Machine& machine);
+  void OnMouse(Machine& machine, const MouseReport& report);
+  void LeaveProgramMode();
+  void EnterProgramModeAgain(Machine& machine);
+  void Suspend(Machine& machine);
+  void AskForFullSize();
+  void PutSizeBack();
+  void UpdateRestoreBytes();
   void TakeSize();
   void Present(Machine& machine);
   void DrawCells(const Console& console);
@@ -122,30 +192,53 @@ class TerminalBackend : public Backend {
 
   SCREEN* screen_;
   bool utf8_;
+  bool xtermLike_;
+  bool mouse_;
   ColourDepth depth_ = ColourDepth::None;
+  int greyPair_ = 0;  // the pair of light grey on black
   KeyDecoder decoder_;
   TerminalInput input_{STDIN_FILENO};
+  // Keys beyond what the type-ahead takes, handed on as it makes room: a paste loses nothing.
+  std::deque<KeyString> held_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   double lastInputCheck_ = -1;
   bool active_ = true;
   bool tooSmall_ = false;
   bool redrawAll_ = true;
+  // Where the 80 x 25 screen stands in a larger window.
+  int top_ = 0;
+  int left_ = 0;
+  CellGrid shown_{};  // the cells as last drawn
   std::uint64_t drawnGeneration_ = 0;
   int cursorShown_ = -1;  // the curs_set value in force; -1 before the first
-  int shapeShown_ = 0;  // the cursor shape set, as the shape string numbers it; 0: none yet
-  const char* setShape_ = nullptr;  // the terminal's cursor-shape strings
-  const char* ownShape_ = nullptr;
+  int shapeShown_ = 0;  // the cursor shape set, as the shape string numbers it; 0: the terminal's own
+  const char* setShape_ = nullptr;  // the terminal's cursor-shape string
+  // The window's size before the program asked it to become large enough, and what it asked.
+  int startRows_ = 0;
+  int startCols_ = 0;
+  int askedRows_ = 0;
+  int askedCols_ = 0;
+  bool sizeObeyed_ = false;
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
-    : screen_(screen), utf8_(utf8), decoder_(utf8) {
+TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool xtermLike, const TerminalOptions& options)
+    : screen_(screen), utf8_(utf8), xtermLike_(xtermLike), mouse_(options.mouse && Capability("kmous") != nullptr),
+      decoder_(utf8) {
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   leaveok(stdscr, FALSE);
-  if (!mono && has_colors() && start_color() == OK) {
+  SignalKeysOn();
+  if (!options.mono && has_colors() && start_color() == OK) {
     depth_ = DepthFor(COLORS, COLOR_PAIRS);
+    // Where a pair is left over, light grey on black takes it, and pair 0, the colour of the
+    // window around the screen, becomes the terminal's own colours.
+    const int levels = depth_ == ColourDepth::Sixteen ? 16 : 8;
+    if (depth_ != ColourDepth::None && COLOR_PAIRS > levels * levels && use_default_colors() == OK) {
+      greyPair_ = levels * levels;
+      init_pair(static_cast<short>(greyPair_), COLOR_WHITE, COLOR_BLACK);
+    }
     for (int attr = 0; attr < 256; ++attr) {
       const CellLook look = LookOf(static_cast<std::uint8_t>(attr), depth_);
       if (depth_ != ColourDepth::None && look.pair != 0) {
@@ -154,11 +247,14 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool mono)
     }
   }
   setShape_ = Capability("Ss");
-  ownShape_ = Capability("Se");
   for (const NamedKey& named : TerminfoKeys()) {
     if (const char* sequence = Capability(named.capability)) decoder_.Define(sequence, named.key);
   }
   TakeSize();
+  AskForFullSize();
+  if (mouse_) SendNow(kMouseOn);
+  UpdateRestoreBytes();
+  signal_watch::SetProgramMode(true);
   activeBackend = this;
 }
 
@@ -171,10 +267,71 @@ void TerminalBackend::Restore() {
   if (!active_) return;
   active_ = false;
   if (activeBackend == this) activeBackend = nullptr;
-  if (shapeShown_ != 0 && ownShape_ != nullptr) SendNow(ownShape_);
   curs_set(1);
-  endwin();
+  LeaveProgramMode();
+  PutSizeBack();
   signal_watch::Uninstall();
+}
+
+// The terminal as the program found it, but for its size; the curses library keeps what it
+// needs to come back.
+void TerminalBackend::LeaveProgramMode() {
+  signal_watch::SetProgramMode(false);
+  if (shapeShown_ != 0 && setShape_ != nullptr) SendNow(tiparm(setShape_, kDefaultShape));
+  shapeShown_ = 0;
+  if (mouse_) SendNow(kMouseOff);
+  endwin();
+  // Once more on the normal screen: some terminals keep the cursor's visibility with each screen.
+  if (const char* normal = Capability("cnorm")) SendNow(normal);
+}
+
+// After a stop: the program's modes, the alternate screen and the cursor as they were (the
+// curses library's first refresh sets them), keypad transmit, which it leaves off, the mouse,
+// and every cell drawn again.
+void TerminalBackend::EnterProgramModeAgain(Machine& machine) {
+  TakeSize();
+  Present(machine);
+  keypad(stdscr, TRUE);
+  if (mouse_) SendNow(kMouseOn);
+  UpdateRestoreBytes();
+  signal_watch::SetProgramMode(true);
+}
+
+void TerminalBackend::Suspend(Machine& machine) {
+  LeaveProgramMode();
+  signal_watch::StopSelf();
+  // The continue that woke us is answered here.
+  signal_watch::TakeContinued();
+  EnterProgramModeAgain(machine);
+}
+
+void TerminalBackend::AskForFullSize() {
+  if (!tooSmall_ || !xtermLike_) return;
+  startRows_ = LINES;
+  startCols_ = COLS;
+  askedRows_ = std::max(LINES, kScreenRows);
+  askedCols_ = std::max(COLS, kScreenCols);
+  SendNow(SizeRequest(askedRows_, askedCols_).c_str());
+}
+
+// Only when the terminal did as asked and the window has not been resized since.
+void TerminalBackend::PutSizeBack() {
+  winsize size{};
+  if (!sizeObeyed_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_row != askedRows_ || size.ws_col != askedCols_) return;
+  SendNow(SizeRequest(startRows_, startCols_).c_str());
+}
+
+// What a signal handler sends to leave the program's terminal modes, kept up to date with them.
+void TerminalBackend::UpdateRestoreBytes() {
+  std::string bytes = Unpadded(Capability("sgr0"));
+  if (shapeShown_ != 0 && setShape_ != nullptr) bytes += Unpadded(tiparm(setShape_, kDefaultShape));
+  if (mouse_) bytes += kMouseOff;
+  bytes += Unpadded(Capability("rmkx"));
+  bytes += Unpadded(Capability("rmcup"));
+  bytes += Unpadded(Capability("cnorm"));
+  if (sizeObeyed_) bytes += SizeRequest(startRows_, startCols_);
+  signal_watch::SetRestoreBytes(bytes);
 }
 
 double TerminalBackend::Now() {
@@ -184,6 +341,12 @@ double TerminalBackend::Now() {
 void TerminalBackend::ServiceSignals(Machine& machine) {
   signal_watch::Drain();
   if (const int signal = signal_watch::EndingSignal()) throw RunEnded{128 + signal};
+  if (signal_watch::TakeSuspend()) Suspend(machine);
+  if (signal_watch::TakeContinued()) {
+    // Stopped and continued from outside: whatever the shell did to the terminal is undone.
+    LeaveProgramMode();
+    EnterProgramModeAgain(machine);
+  }
   if (signal_watch::TakeResize()) {
     TakeSize();
     Present(machine);
@@ -195,28 +358,77 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
   const int ready = poll(fds, 2, timeoutMs);
   lastInputCheck_ = Now();
   if (ready > 0 && fds[0].revents != 0) input_.Fill(0);
-  // Keys first, so that keys typed while the notice showed are dropped even when a resize
-  // arrives with them.
+  // Everything that has arrived is decoded at once, so that an armed function key acts at
+  // once even behind a long paste. Keys first, so that keys typed while the notice showed are
+  // dropped even when a resize arrives with them.
   while (input_.HasPending()) {
     const DecodedKey decoded = decoder_.Next(input_);
-    if (decoded.kind == DecodedKey::Kind::Break) throw RunEnded{kBreakStatus};
-    // While the notice shows, the program is not on the screen to take keys.
-    if (decoded.kind == DecodedKey::Kind::Key && !tooSmall_) machine.PressKey(decoded.key);
+    switch (decoded.kind) {
+      case DecodedKey::Kind::Break: throw RunEnded{kBreakStatus};
+      case DecodedKey::Kind::Redraw:
+        TakeSize();
+        Present(machine);
+        break;
+      // While the notice shows, the program is not on the screen to take keys.
+      case DecodedKey::Kind::Key:
+        if (!tooSmall_) Deliver(machine, decoded.key);
+        break;
+      // Reports that were not asked for change nothing.
+      case DecodedKey::Kind::Mouse:
+        if (!tooSmall_ && mouse_) OnMouse(machine, decoded.mouse);
+        break;
+      case DecodedKey::Kind::None: break;
+    }
   }
   if (ready > 0 && fds[1].revents != 0) ServiceSignals(machine);
   // The terminal hung up without a signal reaching us: end as a hang-up would.
   if (input_.Closed()) throw RunEnded{128 + SIGHUP};
 }
 
+void TerminalBackend::Deliver(Machine& machine, const KeyString& key) {
+  const bool room = held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit;
+  if (room || machine.keyboard.TakesAsCommand(key)) {
+    machine.PressKey(key);
+  } else {
+    held_.push_back(key);
+  }
+}
+
+void TerminalBackend::HandOnHeld(Machine& machine) {
+  while (!held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
+    machine.PressKey(held_.front());
+    held_.pop_front();
+  }
+}
+
+// A click on a function key's label acts as that key; the wheel scrolls where Up and Down do.
+void TerminalBackend::OnMouse(Machine& machine, const MouseReport& report) {
+  if (!report.press) return;
+  if (report.button == kLeftButton) {
+    if (report.row - top_ != 1) return;
+    if (const int n = FunctionKeyLabelAt(machine.console, 1, report.col - left_)) Deliver(machine, FunctionKey(n));
+  } else if ((report.button == kWheelUp || report.button == kWheelDown) && machine.keyboard.WheelScrolls()) {
+    Deliver(machine, ExtendedKey(report.button == kWheelUp ? scan::Up : scan::Down));
+  }
+}
+
 void TerminalBackend::CheckPoint(Machine& machine, CheckKind) {
-  if (signal_watch::EndingSignal() != 0 || Now() - lastInputCheck_ >= kCheckPointInterval) {
+  HandOnHeld(machine);
+  if (signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) {
     ServiceSignals(machine);
     ReadInput(machine, 0);
   }
 }
 
+std::uint64_t TerminalBackend::QuietCheckPoints() {
+  if (!held_.empty() || signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
+  return kQuietCheckPoints;
+}
+
 void TerminalBackend::Idle(Machine& machine, IdleKind, double seconds) {
+  HandOnHeld(machine);
   ServiceSignals(machine);
+  if (machine.keyboard.Pending()) return;
   Present(machine);
   // Round up, so that a pause about to end does not spin on a zero wait.
   const int timeoutMs = seconds < 0 ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000.0), 86400000.0));
@@ -229,12 +441,19 @@ void TerminalBackend::Sound(const SoundEvent&) {
 
 void TerminalBackend::Shutdown(Machine&) { Restore(); }
 
+// Also the answer to Ctrl-L: every cell is drawn again.
 void TerminalBackend::TakeSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
+  top_ = tooSmall_ ? 0 : (LINES - kScreenRows) / 2;
+  left_ = tooSmall_ ? 0 : (COLS - kScreenCols) / 2;
+  if (askedRows_ != 0 && !sizeObeyed_ && LINES == askedRows_ && COLS == askedCols_) {
+    sizeObeyed_ = true;
+    UpdateRestoreBytes();
+  }
   redrawAll_ = true;
   clearok(curscr, TRUE);
 }
@@ -254,22 +473,30 @@ void TerminalBackend::Present(Machine& machine) {
   SetCursor(console);
 }
 
+// Only the rows that changed since they were last drawn: a diagnostics line that shows the
+// same figures costs nothing.
 void TerminalBackend::DrawCells(const Console& console) {
-  if (redrawAll_) erase();
+  const bool all = redrawAll_;
+  if (all) erase();
   redrawAll_ = false;
   drawnGeneration_ = console.Generation();
+  const CellGrid& cells = console.Cells();
   cchar_t row[kScreenCols];
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenCols; ++c) SetCell(row[c - 1], console.At(r, c));
-    mvadd_wchnstr(r - 1, 0, row, kScreenCols);
+  for (int r = 0; r < kScreenRows; ++r) {
+    const auto first = cells.begin() + r * kScreenCols;
+    const auto shown = shown_.begin() + r * kScreenCols;
+    if (!all && std::equal(first, first + kScreenCols, shown)) continue;
+    for (int c = 0; c < kScreenCols; ++c) SetCell(row[c], first[c]);
+    mvadd_wchnstr(top_ + r, left_, row, kScreenCols);
+    std::copy(first, first + kScreenCols, shown);
   }
 }
 
 void TerminalBackend::DrawNotice() {
   erase();
-  const auto notice = NoticeLines(LINES, COLS);
+  const auto notice = NoticeLines(LINES, COLS, utf8_);
   for (int i = 0; i < static_cast<int>(notice.size()) && i < LINES; ++i) {
-    mvaddnstr(i, 0, notice[static_cast<std::size_t>(i)].c_str(), COLS);
+    mvaddstr(i, 0, notice[static_cast<std::size_t>(i)].c_str());
   }
 }
 
@@ -286,10 +513,12 @@ void TerminalBackend::SetCursor(const Console& console) {
   if (wanted == 0 && cursorShown_ != 0) curs_set(0);
   const int shape = block ? kSteadyBlock : kSteadyUnderline;
   if (visible && setShape_ != nullptr && shape != shapeShown_) {
+    const bool first = shapeShown_ == 0;
     SendNow(tiparm(setShape_, shape));
     shapeShown_ = shape;
+    if (first) UpdateRestoreBytes();
   }
-  move(console.Row() - 1, std::min(console.Col(), kScreenCols) - 1);
+  move(top_ + console.Row() - 1, left_ + std::min(console.Col(), kScreenCols) - 1);
   refresh();
   if (wanted != 0 && cursorShown_ != wanted) curs_set(wanted);
   cursorShown_ = wanted;
@@ -314,7 +543,8 @@ void TerminalBackend::SetCell(cchar_t& out, const Cell& cell) const {
       text[0] = kPlainSubstitute;
     }
   }
-  setcchar(&out, text, attrs, static_cast<short>(depth_ == ColourDepth::None ? 0 : look.pair), nullptr);
+  const int pair = depth_ == ColourDepth::None ? 0 : (look.pair == 0 ? greyPair_ : look.pair);
+  setcchar(&out, text, attrs, static_cast<short>(pair), nullptr);
 }
 
 void RestoreThenTerminate() {
@@ -353,7 +583,9 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
     throw TerminalStartError(std::string("the terminal type '") + term +
                              "' cannot place the cursor: set TERM to the type of this terminal (e.g. xterm-256color)");
   }
-  auto backend = std::make_unique<TerminalBackend>(screen, utf8, options.mono);
+  // Only xterm and its kind take a request to change the window's size.
+  const bool xtermLike = std::strncmp(term, "xterm", 5) == 0;
+  auto backend = std::make_unique<TerminalBackend>(screen, utf8, xtermLike, options);
   if (previousTerminate == nullptr) previousTerminate = std::set_terminate(RestoreThenTerminate);
   return backend;
 }

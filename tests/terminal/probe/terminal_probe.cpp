@@ -6,7 +6,12 @@
 //   row 10: "KEY " and the name of the last key; row 25, column 80: "Z"
 // Keys with a job: h hides the cursor, v shows it, b makes it a block, t sounds a tone,
 // L rings the bell and then reads the keyboard at check points only until a key comes, X throws an exception that
-// nothing catches.
+// nothing catches, K writes a key line of function-key labels on row 1, w lets the mouse wheel
+// give Up and Down, H hangs without a check point, P types ahead as a long paste would be taken:
+// it reads nothing for a second, then shows every key that arrives on row 11 until Enter.
+// Options: --mono, --no-mouse.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -94,6 +99,22 @@ void Run(qf::Machine& machine) {
     }
     if (key == "t") machine.Tone(2000, 0.3);
     if (key == "X") throw std::runtime_error("uncaught on purpose");
+    if (key == "K") PutBytes(console, 1, 1, " F1=HELP   F2=MENU   F5=ORDER INFO.   F10=EXIT TO DOS", 7, 0);
+    if (key == "w") machine.keyboard.SetWheelScrolls(true);
+    if (key == "H") {
+      for (;;) pause();
+    }
+    if (key == "P") {
+      ShowKeyLine(console, "PASTE");
+      machine.IdleForKey(0);  // shows the line
+      sleep(1);
+      std::string typed;
+      for (qf::KeyString next = WaitForKey(machine); next != std::string(1, qf::kEnter); next = WaitForKey(machine)) {
+        typed += next;
+      }
+      PutBytes(console, 11, 1, typed + "|", 7, 0);
+      continue;
+    }
     if (key == "L") {
       machine.Bell();  // sent at once, unlike the screen, which waits for the next wait
       while (!machine.keyboard.Pending()) machine.CheckPoint(qf::CheckKind::ScanLine);
@@ -107,10 +128,14 @@ void Run(qf::Machine& machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool mono = argc > 1 && std::string(argv[1]) == "--mono";
+  qf::TerminalOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--mono") options.mono = true;
+    if (std::string(argv[i]) == "--no-mouse") options.mouse = false;
+  }
   std::unique_ptr<qf::Backend> backend;
   try {
-    backend = qf::MakeTerminalBackend(qf::TerminalOptions{mono});
+    backend = qf::MakeTerminalBackend(options);
   } catch (const qf::TerminalStartError& error) {
     std::fprintf(stderr, "terminal_probe: %s\n", error.what());
     return 2;

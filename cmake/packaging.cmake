@@ -1,0 +1,32 @@
+# The Debian package: cpack -G DEB in the build folder makes quillfen_VERSION_ARCH.deb.
+set(QUILLFEN_MAINTAINER "the Quillfen authors <quillfen@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillfen)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the Quillfen authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven price database for buyers of personal computers")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+     "Quillfen looks up the prices of personal computers by category and search"
+     "terms, shows every price of an item with its vendors and their telephone"
+     "numbers, and prints reports of a search. It runs full screen in a terminal"
+     "of at least 80 by 25 cells and is worked entirely from the keyboard."
+     "."
+     "The package holds a sample data directory and quillfen-data, which builds"
+     "data directories from CSV tables and text files.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUILLFEN_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the binaries link are found by dpkg-shlibdeps. A library the program only loads
+# at run time is invisible to it and must be named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+# pdf: reports need a monospaced font with every code page 437 character, found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+
+include(CPack)

@@ -1,0 +1,71 @@
+// What the printer sends to where its output goes: text of a line, and the printer's own events
+// (the condensed-print switch, line ends, page ends), never re-read from the bytes.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qf {
+
+enum class PrinterEvent { Condensed, LineEnd, PageEnd };
+
+class PrinterDestination {
+ public:
+  virtual ~PrinterDestination() = default;
+  // Each returns false while the destination has not taken all that was sent to it so far; it
+  // keeps the rest, and Retry tries it again. text is code page 437, within one line.
+  virtual bool Send(std::string_view text) = 0;
+  virtual bool Send(PrinterEvent event) = 0;
+  virtual bool Retry() = 0;
+  // Sends what was held back to go out in larger writes; false when the destination did not take
+  // it all (the rest is kept for Retry). A failure not yet retried is not tried here.
+  virtual bool SendHeld() { return true; }
+  // A report is complete: what was gathered for it is handed on, under the title. Returns false
+  // when that failed; calling again tries again.
+  virtual bool FinishJob(std::string_view title) = 0;
+  // The channel closes: whatever was gathered and not finished is dropped.
+  virtual void Close() = 0;
+  // Why the last attempt failed, such as "Permission denied" or "queue stopped".
+  virtual std::string Reason() const = 0;
+};
+
+// How text and events become bytes: the printer's own (code page 437, byte 15 for condensed
+// print, CR LF, byte 12), or UTF-8 text (LF, a form feed between pages, no condensed byte, control
+// bytes as their code page glyphs and byte 0 as a blank).
+enum class ByteForm { Printer, Utf8Text };
+
+// Appends text in the form's bytes to out.
+void AppendEncoded(ByteForm form, std::string_view text, std::string& out);
+std::string_view EncodeEvent(ByteForm form, PrinterEvent event);
+
+// A destination that takes bytes: it holds them back until enough have come for one large write
+// or SendHeld is called, and keeps what the sink did not take to offer it again.
+class ByteDestination : public PrinterDestination {
+ public:
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
+  explicit ByteDestination(ByteForm form) : form_(form) {}
+
+  bool Send(std::string_view text) override;
+  bool Send(PrinterEvent event) override;
+  bool Retry() override { return WriteOut(); }
+  bool SendHeld() override { return failed_ ? false : unsent_.empty() || WriteOut(); }
+  void Close() override;
+
+ protected:
+  // Writes as much of bytes as the sink takes and sets taken to how many it took; returns false
+  // when the sink is not ready. Called with no bytes too, so that every attempt asks the sink.
+  virtual bool Write(std::string_view bytes, std::size_t& taken) = 0;
+  bool HasUnsent() const { return !unsent_.empty(); }
+
+ private:
+  // After bytes were added: written out once enough are held, or at once after a failure.
+  bool Added();
+  bool WriteOut();
+
+  ByteForm form_;
+  std::string unsent_;
+  bool failed_ = false;  // the last write did not take everything
+};
+
+}  // namespace qf

@@ -1,0 +1,55 @@
+// Passing over list-file lines that cannot match a search without taking them one by one: a
+// case-blind search of the buffered bytes for the rarest of the required terms, with the
+// processor's vector instructions where it has them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qf {
+
+enum class ScanPath { Portable, Sse2, Avx2 };
+
+bool ScanPathAvailable(ScanPath path);
+// The best path this processor has, or the one the environment variable QUILLFEN_SCAN_PATH
+// names ("portable", "sse2", "avx2") when the processor has that one.
+ScanPath ChosenScanPath();
+
+struct LineSkip {
+  std::size_t bytes = 0;
+  std::uint64_t lines = 0;
+};
+
+class TermPrefilter {
+ public:
+  // terms: what a line must all hold (none empty), as the search stores them.
+  TermPrefilter(std::span<const std::string_view> terms, ScanPath path);
+
+  // The whole lines at the start of lines (each ending in LF) that cannot match because the
+  // chosen term occurs nowhere in them, at most maxLines of them.
+  LineSkip Skip(std::string_view lines, std::uint64_t maxLines);
+
+  struct Needle {
+    std::string term;
+    // The two bytes of the term the vector search looks for first: offsets, and each byte with
+    // the mask (0x20 for a letter, else 0) that folds the case of the bytes it is compared with.
+    std::size_t firstAt = 0, secondAt = 0;
+    unsigned char first = 0, firstMask = 0, second = 0, secondMask = 0;
+  };
+
+ private:
+  void Choose(std::string_view sample);
+
+  std::vector<Needle> candidates_;
+  std::size_t chosen_ = 0;
+  bool isChosen_ = false;
+  ScanPath path_;
+};
+
+// How many LF bytes [begin, end) holds. Exposed for the tests.
+std::uint64_t CountLineEnds(const char* begin, const char* end, ScanPath path);
+
+}  // namespace qf

@@ -1,0 +1,146 @@
+// The built quillfen's data folder and printer as the command line and the environment choose
+// them, its help, and data copied with its names in another case.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMainMenu = "C. 386 Compatibles";
+// To the main menu, printing on, a search for VGA in the 386 category: a report.
+const char* const kReportKeys = "<ENTER><ENTER><F4><ENTER>cVGA<ENTER><ENTER>";
+
+class CommandLine : public ::testing::Test {
+ protected:
+  // Runs quillfen in the test's folder with the environment settings and arguments given.
+  int Quillfen(const std::string& environment, const std::string& arguments) {
+    const std::string command = "cd '" + folder_.path().string() + "' && env -u QUILLFEN_DATA -u QUILLFEN_PRINTER " +
+                                environment + " '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Read(const std::string& name) { return folder_.Read(name); }
+  void CopySample(const std::string& name) { fs::copy(QUILLFEN_SAMPLE_DIR, folder_ / name); }
+  std::string Here() const { return folder_.path().string(); }
+
+  qf::test::TempFolder folder_{"quillfen-command-line"};
+};
+
+TEST_F(CommandLine, TheDataFolderIsTheOptionElseTheVariableElseHere) {
+  CopySample("data");
+  folder_.Write("keys", "<ENTER><ENTER>");
+  struct Case {
+    std::string environment;
+    std::string arguments;
+    int status;
+    std::string error;  // the start of the line on standard error
+  };
+  const Case cases[] = {
+      {"", "--data data", 0, ""},
+      {"", "-C " + Here() + "/data/", 0, ""},
+      {"QUILLFEN_DATA=nowhere", "-C data", 0, ""},
+      {"QUILLFEN_DATA=data", "", 0, ""},
+      {"QUILLFEN_DATA=", "", 1, "quillfen: file not found: zqcolors in " + Here() + " ("},
+      {"", "", 1, "quillfen: file not found: zqcolors in " + Here() + " ("},
+      {"", "--data nowhere", 2, "quillfen: no such folder: nowhere (--data)\n"},
+      {"", "--data ''", 2, "quillfen: --data needs a folder\n"},
+      {"QUILLFEN_DATA=keys", "", 2, "quillfen: no such folder: keys (QUILLFEN_DATA)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " quillfen " + c.arguments);
+    EXPECT_EQ(Quillfen(c.environment, c.arguments + " --keys keys --screen-out snapshots"), c.status);
+    EXPECT_TRUE(Read("err").starts_with(c.error)) << Read("err");
+    if (c.status == 0) {
+      EXPECT_EQ(Read("err"), "");
+      EXPECT_NE(Read("snapshots").find(kMainMenu), std::string::npos);
+    }
+  }
+  EXPECT_EQ(fs::exists(folder_ / "data" / "snapshots"), false);
+}
+
+TEST_F(CommandLine, ThePrinterFileIsTheOptionElseTheVariableElseLpt1InTheStartFolder) {
+  CopySample("data");
+  folder_.Write("keys", kReportKeys);
+  struct Case {
+    std::string environment;
+    std::string arguments;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"", "", "LPT1.PRN"},
+      {"QUILLFEN_PRINTER=report.prn", "", "report.prn"},
+      {"QUILLFEN_PRINTER=report.prn", "--printer option.prn", "option.prn"},
+      {"QUILLFEN_PRINTER=", "", "LPT1.PRN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " quillfen " + c.arguments);
+    ASSERT_EQ(Quillfen(c.environment, "--data data --keys keys " + c.arguments), 0) << Read("err");
+    const std::string printed = Read(c.file);
+    EXPECT_TRUE(printed.starts_with("\x0FReporting on selections: VGA")) << printed.substr(0, 40);
+    fs::remove(folder_ / c.file);
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+      EXPECT_FALSE(entry.path().extension() == ".prn" || entry.path().extension() == ".PRN") << entry.path();
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "data"), fs::directory_iterator()),
+            std::distance(fs::directory_iterator(QUILLFEN_SAMPLE_DIR), fs::directory_iterator()));
+}
+
+// A session on the sample: menu, search, list, an item, help; the same screens whatever the case
+// of the file names, and nothing added to the folder.
+TEST_F(CommandLine, DataCopiedWithItsNamesInAnotherCaseOpens) {
+  CopySample("data");
+  folder_.Write("keys", "<ENTER><ENTER><DUMP>cVGA<ENTER><ENTER><DUMP>2<ENTER><DUMP><ESC><F1><DUMP><ESC><F5><DUMP>");
+  ASSERT_EQ(Quillfen("", "--data data --keys keys --screen-out expected"), 0) << Read("err");
+  for (const bool upper : {true, false}) {
+    SCOPED_TRACE(upper ? "upper case" : "lower case");
+    const fs::path copy = folder_ / (upper ? "upper" : "lower");
+    fs::create_directory(copy);
+    for (const auto& entry : fs::directory_iterator(QUILLFEN_SAMPLE_DIR)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [upper](unsigned char c) { return static_cast<char>(upper ? std::toupper(c) : std::tolower(c)); });
+      fs::copy_file(entry.path(), copy / name);
+    }
+    ASSERT_EQ(Quillfen("", "--data " + copy.filename().string() + " --keys keys --screen-out got"), 0) << Read("err");
+    EXPECT_EQ(Read("got"), Read("expected"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(copy), fs::directory_iterator()),
+              std::distance(fs::directory_iterator(QUILLFEN_SAMPLE_DIR), fs::directory_iterator()));
+  }
+}
+
+TEST_F(CommandLine, NamesThatDifferOnlyInCaseEndTheRunNamingBoth) {
+  CopySample("data");
+  fs::rename(folder_ / "data" / "zqcolors", folder_ / "data" / "ZQCOLORS");
+  fs::copy_file(folder_ / "data" / "ZQCOLORS", folder_ / "data" / "ZqColors");
+  folder_.Write("keys", "<ENTER><ENTER>");
+  EXPECT_EQ(Quillfen("", "--data data --keys keys"), 1);
+  EXPECT_EQ(Read("err"), "quillfen: bad file name: zqcolors (ZQCOLORS or ZqColors) in " + Here() +
+                             "/data: the names differ only in case; keep one of them\n");
+}
+
+TEST_F(CommandLine, HelpIsShortAndPointsToTheManualPage) {
+  ASSERT_EQ(Quillfen("", "--help"), 0);
+  const std::string help = Read("out");
+  EXPECT_TRUE(help.starts_with("Usage: quillfen [OPTION]...\n")) << help;
+  for (const char* named : {"-C, --data DIR", "--printer DEST", "--keys FILE", "--screen-out FILE", "--mono",
+                            "--version", "Alt+1", "QUILLFEN_DATA", "QUILLFEN_PRINTER", "NO_COLOR", "man quillfen"}) {
+    EXPECT_NE(help.find(named), std::string::npos) << named;
+  }
+  std::istringstream lines(help);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_LE(count, 40);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// A report as each file destination makes it: a PDF with every line of the report and a PDF page
+// for every paper page, or UTF-8 text, byte for byte; an abandoned PDF report leaves no file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/list_fixture.h"
+#include "support/pdf_reader.h"
+#include "support/temp_folder.h"
+
+namespace qf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
+
+std::string ReportKeys(const std::string& searchKeys) { return std::string(kToMainMenu) + "<F4><ENTER>a" + searchKeys; }
+
+// The printed line of item "Item n" (or a further line of an item when lead is empty), n dollars.
+std::string OfferLine(const std::string& lead, int dollars) {
+  std::string line = lead;
+  if (!lead.empty()) line.resize(53, '.');
+  line.resize(56, ' ');
+  const std::string price = std::to_string(dollars) + ".00";
+  line += std::string(8 - price.size(), ' ') + price + "  " + kAcme.name;
+  line.resize(93, ' ');
+  line += kAcme.phone1;
+  line.resize(111, ' ');
+  line += kAcme.phone2;
+  line.resize(128, ' ');
+  return line;
+}
+
+struct Report {
+  FixtureFiles files;
+  std::string search;                        // keys from the search window's first field
+  std::vector<std::vector<std::string>> pages;  // the lines of each paper page
+};
+
+// count items of one price each, with an item of extra prices after item bigAfter (0: none).
+Report NumberedReport(int count, int bigAfter = 0, int bigPrices = 0) {
+  Report r;
+  std::string list;
+  std::vector<PriceRecord> prices;
+  r.pages.push_back({"Reporting on all."});
+  int onPage = 0;
+  const auto add = [&](const std::string& name, int first, int n) {
+    if (onPage >= 52) {
+      r.pages.emplace_back();
+      onPage = 0;
+    }
+    list += name + "|" + std::to_string(first) + "~" + std::to_string(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+      prices.push_back({1, (first + i) * 100});
+      r.pages.back().push_back(OfferLine(i == 0 ? name : "", first + i));
+    }
+    onPage += n;
+  };
+  for (int n = 1; n <= count; ++n) {
+    add("Item " + std::to_string(n), static_cast<int>(prices.size()) + 1, 1);
+    if (n == bigAfter) add("Big item", static_cast<int>(prices.size()) + 1, bigPrices);
+  }
+  r.files = CategoryFixture(list, prices, {kAcme});
+  r.search = "<ENTER>";
+  return r;
+}
+
+std::vector<std::string> SquashedLines(const Report& r) {
+  std::vector<std::string> lines;
+  for (const auto& page : r.pages) {
+    for (const auto& line : page) lines.push_back(SquashedLine(line));
+  }
+  return lines;
+}
+
+bool HasPdfTools() { return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0; }
+
+class PdfReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasPdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    ::setenv("PAPERSIZE", "a4", 1);
+    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) ::unsetenv(name);
+  }
+  void TearDown() override { ::unsetenv("PAPERSIZE"); }
+
+  // Runs the report into a PDF of the folder and reads it back.
+  PdfContents Print(const Report& report) {
+    ScenarioOptions options;
+    options.printer = "pdf:" + folder_.Path("report.pdf");
+    const auto r = RunScenario(report.files, ReportKeys(report.search), options);
+    EXPECT_EQ(r.status, 0) << r.error;
+    return ReadPdf(folder_.Path("report.pdf"));
+  }
+
+  TempFolder folder_{"qf-pdf"};
+};
+
+TEST_F(PdfReportTest, EveryLineIsThereInOrderWithAPdfPageForEveryPaperPage) {
+  struct Case {
+    const char* name;
+    Report report;
+    int pdfPages;
+  };
+  Report empty = NumberedReport(3);
+  empty.search = "zzz<ENTER><ENTER>";
+  empty.pages = {{"Reporting on selections: ZZZ"}};
+  const Case cases[] = {
+      {"one page", NumberedReport(3), 1},
+      {"three pages", NumberedReport(130), 3},
+      // 51 items and one of 12 prices make a paper page of 63 lines and the header: 2 PDF pages.
+      {"a page made long by an item of many prices", NumberedReport(60, 51, 12), 3},
+      {"an empty search", empty, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PdfContents pdf = Print(c.report);
+    ASSERT_TRUE(pdf.ok);
+    EXPECT_EQ(pdf.lines, SquashedLines(c.report));
+    EXPECT_GE(pdf.pages, static_cast<int>(c.report.pages.size()));
+    EXPECT_EQ(pdf.pages, c.pdfPages);
+    EXPECT_EQ(pdf.title, c.report.pages[0][0]);
+    EXPECT_EQ(pdf.creator, "Quillfen");
+    EXPECT_FALSE(pdf.created.empty());
+    EXPECT_EQ(pdf.pageSize, "595.276 x 841.89 pts (A4)");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 1) << "no temporary file is left";
+}
+
+TEST_F(PdfReportTest, ThePaperIsLetterOrA4AsTheSystemSays) {
+  for (const auto& [papersize, expected] : {std::pair{"letter", "612 x 792 pts (letter)"}, std::pair{"a4", "595.276 x 841.89 pts (A4)"}}) {
+    ::setenv("PAPERSIZE", papersize, 1);
+    EXPECT_EQ(Print(NumberedReport(1)).pageSize, expected) << papersize;
+  }
+}
+
+// A report that ends on a page end has an empty last paper page, and the PDF has it too.
+TEST_F(PdfReportTest, AReportEndingOnAPageEndHasItsEmptyLastPage) {
+  Report report = NumberedReport(52);
+  report.files["XT.SVV"] += "No match here\r\n";  // not an item line: the scan reads on, and the page ends
+  EXPECT_EQ(Print(report).pages, 2);
+}
+
+TEST_F(PdfReportTest, AnAbandonedReportWritesNoneAndLeavesAnEarlierFileAsItWas) {
+  const Report report = NumberedReport(40);
+  for (const char* way : {"<ENTER><AFTER 12><F2>", "<ESC>", "<ENTER><AFTER 12><F10>"}) {
+    SCOPED_TRACE(way);
+    folder_.Write("report.pdf", "earlier");
+    ScenarioOptions options;
+    options.printer = "pdf:" + folder_.Path("report.pdf");
+    const auto r = RunScenario(report.files, ReportKeys(way), options);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(folder_.Read("report.pdf"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 1);
+  }
+}
+
+// One page rendered as a picture, to look at: the condensed columns on A4.
+TEST_F(PdfReportTest, APageRendersAsAPicture) {
+  if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+  Report report = NumberedReport(60);
+  report.files["XT.SVV"] = "Caf\x82 cr\x8Ame \xC9\xCD\xBB \x01\x02\x03|1~1\r\n" + report.files["XT.SVV"].substr(report.files["XT.SVV"].find('\n') + 1);
+  (void)Print(report);
+  const std::string png = RenderFirstPage(folder_.Path("report.pdf"), folder_.Path("page"), 60);
+  ASSERT_FALSE(png.empty());
+  EXPECT_GT(fs::file_size(png), 1000u);
+  if (const char* keep = std::getenv("QUILLFEN_KEEP_PAGE")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
+}
+
+// quillfen itself, on a system whose fonts will not do: the printer is not ready, and says why.
+TEST(PdfWithoutFont, IsAPrinterThatIsNotReadyWithThatReason) {
+  TempFolder folder("qf-no-font");
+  for (const auto& [name, bytes] : NumberedReport(3).files) folder.Write(name, bytes);
+  folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  folder.Write("keys", std::string(kToMainMenu) + "<F4><ENTER><DUMP><F2><F10>");
+  const std::string command = "cd '" + folder.path().string() + "' && FONTCONFIG_FILE='" + folder.Path("fonts.conf") +
+                              "' '" QUILLFEN_BINARY "' --keys keys --screen-out out --printer pdf:report.pdf 2>err";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(folder.Read("out").find("Printer works better when turned on and on line."), std::string::npos);
+  EXPECT_EQ(folder.Read("err"),
+            "quillfen: printer pdf:report.pdf: no monospaced font with every code page 437 character is installed\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "report.pdf"));
+}
+
+TEST(TextReport, IsUtf8ByteForByteWithControlBytesAsTheirGlyphs) {
+  const std::string list = "Caf\x82 cr\x8Ame|1~1\r\n" + std::string("Bad\x00\x0C\x0F" "name|2~1\r\n", 16);
+  const auto files = CategoryFixture(list, {{1, 100}, {1, 200}}, {kAcme});
+  ScenarioOptions options;
+  options.printer = "text:report.txt";
+  const auto r = RunScenario(files, ReportKeys("<ENTER>"), options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const auto line = [](const std::string& utf8Lead, std::size_t codePageWidth, int dollars) {
+    return utf8Lead + OfferLine(std::string(codePageWidth, 'x'), dollars).substr(codePageWidth) + "\n";
+  };
+  const std::string expected = "Reporting on all.\n" + line("Caf\u00e9 cr\u00e8me", 10, 1) +
+                               line("Bad \u2640\u263cname", 10, 2);
+  EXPECT_EQ(r.printed, expected);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,147 @@
+// quillfen itself in a real (emulated) terminal, on the sample data: a paste, the mouse, and a
+// signal while the printer is stalled.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "terminal_checks.h"
+
+namespace qf::testing {
+namespace {
+
+PtyOptions OnSampleData(const QuillfenFolder& folder, std::vector<std::string> extra = {}) {
+  PtyOptions options;
+  options.argv = {QUILLFEN_BINARY, "--printer", (folder.Path() / "printer").string()};
+  for (auto& arg : extra) options.argv.push_back(std::move(arg));
+  options.directory = QUILLFEN_SAMPLE_DIR;
+  return options;
+}
+
+int RowWith(const PtyTerminal& terminal, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (terminal.Row(row).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
+// Past the welcome screen and the page about the help, to the main menu.
+void ToMainMenu(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Press any key")) << terminal.Row(25);
+  terminal.Settle(50);
+  terminal.Send(" ");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "CONTEXT SENSITIVE HELP") != 0; }));
+  terminal.Settle(50);
+  terminal.Send(" ");
+  ASSERT_TRUE(terminal.ReadUntilRowHas(1, "F4=PRINT REPORT")) << terminal.Row(1);
+  terminal.Settle(50);
+}
+
+int ColumnOf(const PtyTerminal& terminal, int row, const std::string& text) {
+  return static_cast<int>(terminal.Row(row).find(text)) + 1;
+}
+
+TEST(QuillfenTerminal, APasteIntoTheSearchFieldKeepsEveryCharacter) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  terminal.Send("A");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+  terminal.Settle(100);
+  const int bells = terminal.Bells();  // the search window's own tones
+  terminal.Send("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 > ABCDEFGHIJKLMNOPQRSTUVWXY") != 0; }));
+  terminal.Settle(100);
+  EXPECT_EQ(terminal.Bells(), bells);
+}
+
+TEST(QuillfenTerminal, DiscardedTypeAheadTakesTheHeldKeysWithIt) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  terminal.Send("A");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+  terminal.Settle(100);
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Enter number of your choice"));
+  terminal.Settle(100);
+  // PgUp on the first page is refused, and the refusal discards what was typed after it.
+  terminal.Send("\x1b[5~" + std::string(27, '7'));
+  terminal.Settle(1500);
+  EXPECT_TRUE(terminal.ReadUntilRowHas(25, "Enter number of your choice"));
+  EXPECT_EQ(terminal.Row(25).find('7'), std::string::npos) << terminal.Row(25);
+}
+
+TEST(QuillfenTerminal, ClicksOnTheKeyLineAndTheWheelInTheHelpWindow) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  EXPECT_TRUE(terminal.MouseReported());
+  terminal.Mouse(0, 1, ColumnOf(terminal, 1, "INFO."));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "ORDERING  QUILLFEN") != 0; }));
+  terminal.Settle(100);
+  terminal.Send(" ");
+  ASSERT_TRUE(terminal.ReadUntilRowHas(1, "F4=PRINT REPORT"));
+  terminal.Settle(100);
+  terminal.Mouse(0, 1, ColumnOf(terminal, 1, "F1=HELP"));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "This is where every visit starts") != 0; }));
+  terminal.Settle(100);
+  const int row = RowWith(terminal, "This is where every visit starts");
+  terminal.Mouse(65, 12, 40);
+  EXPECT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "This is where every visit starts") == row - 1; }));
+  terminal.Mouse(64, 12, 40);
+  EXPECT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "This is where every visit starts") == row; }));
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "This is where every visit starts") == 0; }));
+  terminal.Settle(100);
+  // The wheel at the menu changes nothing.
+  const std::string menu = terminal.Row(10) + terminal.Row(25);
+  terminal.Mouse(65, 12, 40);
+  terminal.Settle(200);
+  EXPECT_EQ(terminal.Row(10) + terminal.Row(25), menu);
+  terminal.Mouse(0, 1, ColumnOf(terminal, 1, "F10="));
+  EXPECT_EQ(terminal.WaitExit(), 0);
+  ExpectRestored(terminal);
+}
+
+TEST(QuillfenTerminal, NoMouseLeavesTheMouseToTheTerminal) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder, {"--no-mouse"}));
+  ToMainMenu(terminal);
+  EXPECT_FALSE(terminal.MouseReported());
+  EXPECT_EQ(terminal.Output().find("\x1b[?1000h"), std::string::npos);
+  terminal.Send("\x1b[21~");
+  EXPECT_EQ(terminal.WaitExit(), 0);
+}
+
+TEST(QuillfenTerminal, ASignalEndsTheRunWhileThePrinterIsStalled) {
+  QuillfenFolder folder;
+  const std::string fifo = (folder.Path() / "printer").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that reads nothing, with the pipe already full: every write must wait.
+  const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string block(4096, 'x');
+  while (write(reader, block.data(), block.size()) > 0) {
+  }
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  terminal.Send("\x1b[14~");  // F4: printed output
+  ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Output will be directed to your printer"));
+  terminal.Settle(50);
+  terminal.Send("\r");
+  terminal.Settle(300);
+  terminal.Signal(SIGTERM);
+  // Well before the device's 5 seconds have passed.
+  EXPECT_EQ(terminal.WaitExit(2500), 128 + SIGTERM);
+  ExpectRestored(terminal);
+  close(reader);
+}
+
+}  // namespace
+}  // namespace qf::testing

@@ -59,10 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Folder().Write("source/" + table, original);
   const fs::path dir = Folder() / "data";
   WriteFiles(dir, built);
-  if (!tool::CheckDataDirectory(dir).empty()) std::abort();
+  if (!tool::CheckDataDirectory(dir).findings.empty()) std::abort();
   const fs::path again = Folder() / "again";
   fs::remove_all(again);
-  if (!tool::ExportDataDirectory(dir, again).empty()) std::abort();
+  const tool::ExportReport exported = tool::ExportDataDirectory(dir, again);
+  if (exported.defective || !exported.notes.empty()) std::abort();
   if (tool::BuildDataFiles(again) != built) std::abort();
   return 0;
 }

@@ -1,12 +1,12 @@
-// The scan of a list file of any bytes for up to three terms, page after page, against the plain
-// rule written out here: the lines (LF or CR LF ends, Ctrl-Z ends the file, long lines cut), the
-// lines kept (every term up to the first empty one in the upper-cased text before the first
-// "|"), the entries they make, and one check point per line read.
+// The scan of a list file of any bytes for up to three terms, page after page, on every path of
+// its vector search, against the plain reading of its rule: the lines kept, the entries they
+// make, and one check point per line read.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,9 @@
 #include "data/unpack.h"
 #include "platform/files.h"
 #include "query/item_scan.h"
+#include "query/term_prefilter.h"
 #include "support/fake_machine.h"
+#include "support/plain_scan.h"
 
 namespace {
 
@@ -33,31 +35,26 @@ class CountingBackend : public qf::test::FakeBackend {
   std::size_t scanLines = 0;
 };
 
-std::vector<std::string> PlainLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  const std::string text = bytes.substr(0, bytes.find('\x1a'));
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > qf::Files::kMaxLineLength) line.resize(qf::Files::kMaxLineLength);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
+// The scan on one path: how many items it kept, the check points it passed, its item table.
+struct ScanResult {
+  int itemCount = 0;
+  std::size_t scanLines = 0;
+  std::vector<std::string> itemTable;
+};
 
-bool PlainMatch(const std::array<std::string, 4>& terms, const std::string& line) {
-  const std::size_t bar = line.find('|');
-  if (bar == std::string::npos) return false;
-  const std::string key = qf::UpperCaseAscii(line.substr(0, bar));
-  for (int t = 1; t <= 3; ++t) {
-    if (terms[t].empty() || terms[t] == "\r") return true;
-    if (key.find(terms[t]) == std::string::npos) return false;
-  }
-  return true;
+ScanResult Scan(const std::array<std::string, 4>& terms) {
+  CountingBackend backend;
+  qf::Machine m(backend, "/dev/null");
+  qf::Program p{m};
+  for (int slot = 1; slot <= qf::kColourSlots; ++slot) p.colours.slots[slot] = slot % 16;
+  p.searchTerms = terms;
+  m.files.OpenRandom(qf::kPriceChannel, Folder().Path("XT.RND"), qf::kPriceRecordLength);
+  m.files.OpenInput(qf::kListChannel, Folder().Path("XT.SVV"));
+  ScanResult result;
+  while (!m.files.Eof(qf::kListChannel)) qf::LoadMatchingItems(p, result.itemCount);
+  result.scanLines = backend.scanLines;
+  result.itemTable = p.itemTable;
+  return result;
 }
 
 }  // namespace
@@ -67,34 +64,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::string, 4> terms;
   for (int t = 1; t <= 3; ++t) terms[t] = qf::UpperCaseAscii(input.ConsumeRandomLengthString(20));
   const std::string list = input.ConsumeRemainingBytesAsString();
+  Folder().Write("XT.RND", std::string("\x01\x00\x00\x00\x10\x27\x00\x00", 8));
+  Folder().Write("XT.SVV", list);
 
-  CountingBackend backend;
-  qf::Machine m(backend, "/dev/null");
-  qf::Program p{m};
-  for (int slot = 1; slot <= qf::kColourSlots; ++slot) p.colours.slots[slot] = slot % 16;
-  for (int t = 1; t <= 3; ++t) p.searchTerms[t] = terms[t];
-  m.files.OpenRandom(qf::kPriceChannel, Folder().Write("XT.RND", std::string("\x01\x00\x00\x00\x10\x27\x00\x00", 8)),
-                     qf::kPriceRecordLength);
-  m.files.OpenInput(qf::kListChannel, Folder().Write("XT.SVV", list));
-  int itemCount = 0;
-  while (!m.files.Eof(qf::kListChannel)) qf::LoadMatchingItems(p, itemCount);
-
-  const std::vector<std::string> lines = PlainLines(list);
-  if (backend.scanLines != lines.size()) std::abort();
-  // The entries again, in a program of their own: a record that cannot be read leaves the last
-  // one read in the buffer, so they are made in the same order.
+  // The plain rule's lines and entries, made in order in a program of their own: a record that
+  // cannot be read leaves the last one read in the buffer.
   qf::test::FakeProgram fresh("/dev/null");
   fresh.m.files.OpenRandom(qf::kPriceChannel, Folder().Path("XT.RND"), qf::kPriceRecordLength);
-  int kept = 0;
-  for (const std::string& line : lines) {
-    if (!PlainMatch(terms, line)) continue;
-    ++kept;
+  qf::test::PlainReader reader{list};
+  std::size_t lines = 0;
+  std::vector<std::string> entries;
+  while (!reader.AtEnd()) {
+    const std::string line = reader.Line();
+    ++lines;
+    if (!qf::test::PlainMatches(terms, line)) continue;
     std::string entry = line;
     qf::UnpackListEntry(fresh.p, entry);
-    if (kept > qf::kItemTableSize) continue;
     entry.resize(qf::kItemEntryWidth, ' ');
-    if (p.itemTable[static_cast<std::size_t>(kept)] != entry) std::abort();
+    entries.push_back(entry);
   }
-  if (kept != itemCount) std::abort();
+
+  for (const char* path : {"portable", "sse2", "avx2"}) {
+    ::setenv("QUILLFEN_SCAN_PATH", path, 1);
+    const ScanResult scan = Scan(terms);
+    if (scan.scanLines != lines || static_cast<std::size_t>(scan.itemCount) != entries.size()) std::abort();
+    for (std::size_t n = 0; n < entries.size() && n < qf::kItemTableSize; ++n) {
+      if (scan.itemTable[n + 1] != entries[n]) std::abort();
+    }
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <deque>
 #include <exception>
 #include <string>
-#include <termios.h>
 #include <vector>
 
 #include "platform/cp437.h"

@@ -194,6 +194,22 @@ TEST(CommandLineTest, RefusesToReplaceTheFolderItRunsIn) {
   EXPECT_TRUE(std::filesystem::exists(scratch / "source" / "vendors.csv"));
 }
 
+TEST(CommandLineTest, RunningOutOfMemoryIsAMessageNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit this test sets";
+#endif
+  ScratchFolder scratch;
+  test::Files source = test::MinimalSource();
+  std::string table = "description,vendor,price\n";
+  for (int i = 0; i < 400000; ++i) table += "Ashgrove 386-25 8MB 40MB HD SVGA Color,1,2509.00\n";
+  source["386.csv"] = table;
+  test::WriteFiles(scratch / "source", source);
+  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 150000; ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quillfen-data: out of memory\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
+}
+
 // The tool run as a user who is not root, where one can be had: as ourselves, or as nobody.
 std::string AsUserNotRoot(std::string& reason) {
   if (::geteuid() != 0) return "";

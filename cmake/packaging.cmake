@@ -25,7 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binaries link are found by dpkg-shlibdeps. A library the program only loads
 # at run time is invisible to it and must be named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+# The print system's library (lp, lp-raw) and the PDF libraries (pdf:) are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libcairo2, libfontconfig1")
 # pdf: reports need a monospaced font with every code page 437 character, found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 

@@ -2,14 +2,47 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/shared_library.h"
 
 namespace qf {
 
 namespace {
+
+// The print system's library is loaded when a queue is first used. Each function called here is
+// a pointer of the same name in this namespace, where it hides the library's own declaration.
+#define QF_CUPS_FUNCTIONS(F)                                                                                   \
+  F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption)            \
+  F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) F(cupsFreeOptions) F(cupsGetNamedDest)       \
+  F(cupsGetOption) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument) F(cupsWriteRequestData)      \
+  F(httpClose) F(httpConnect2) F(ippPort)
+#define QF_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+QF_CUPS_FUNCTIONS(QF_CUPS_POINTER)
+#undef QF_CUPS_POINTER
+
+// Loads the library once; false, with reason set, when it cannot be loaded.
+bool LoadCups(std::string& reason) {
+  static std::string failure;
+  static const bool loaded = [] {
+    void* library = LoadSharedLibrary("libcups.so.2", failure);
+    if (library == nullptr) return false;
+    bool ok = true;
+#define QF_CUPS_BIND(name) ok = ok && BindFunction(library, #name, name, failure);
+    QF_CUPS_FUNCTIONS(QF_CUPS_BIND)
+#undef QF_CUPS_BIND
+    return ok;
+  }();
+  if (!loaded) reason = failure;
+  return loaded;
+}
 
 constexpr int kPrinterStopped = 5;  // IPP printer-state
 
@@ -37,6 +70,53 @@ std::string LastError(std::string_view otherwise) {
   return text != nullptr && *text != '\0' ? std::string(text) : std::string(otherwise);
 }
 
+// The bytes of a job on their way to the queue, in a temporary file that is gone when it closes, so
+// that a long report does not grow in memory.
+class SpoolFile {
+ public:
+  SpoolFile() = default;
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+  ~SpoolFile() { Drop(); }
+
+  bool HasBytes() const { return size_ > 0; }
+
+  bool Append(std::string_view bytes, std::string& reason) {
+    if (file_ == nullptr) file_ = std::tmpfile();
+    if (file_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      reason = std::string("cannot keep the job in a temporary file: ") + std::strerror(errno);
+      return false;
+    }
+    size_ += bytes.size();
+    return true;
+  }
+
+  // Hands the bytes to send in parts; false as soon as send does, or when they cannot be read.
+  template <class Send>
+  bool Each(Send send) {
+    if (file_ == nullptr) return true;
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    std::vector<char> part(64 * 1024);
+    std::size_t left = size_;
+    while (left > 0) {
+      const std::size_t got = std::fread(part.data(), 1, std::min(part.size(), left), file_);
+      if (got == 0 || !send(std::string_view(part.data(), got))) return false;
+      left -= got;
+    }
+    return std::fseek(file_, 0, SEEK_END) == 0;
+  }
+
+  void Drop() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // A job name is UTF-8; trailing blanks of the header line are not part of it.
 std::string JobName(std::string_view title) {
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
@@ -49,18 +129,18 @@ class QueueDestination : public ByteDestination {
 
   bool FinishJob(std::string_view title) override {
     if (HasUnsent() && !Retry()) return false;
-    if (job_.empty()) return true;
+    if (!job_.HasBytes()) return true;
     if (!Submit(JobName(title))) {
       ready_ = false;
       return false;
     }
-    job_.clear();
+    job_.Drop();
     return true;
   }
 
   void Close() override {
     ByteDestination::Close();
-    job_.clear();
+    job_.Drop();
     ready_ = false;
   }
 
@@ -78,13 +158,14 @@ class QueueDestination : public ByteDestination {
       }
     }
     if (!ready_) return false;
-    job_.append(bytes);
+    if (!job_.Append(bytes, reason_)) return false;
     taken = bytes.size();
     return true;
   }
 
  private:
   DestPtr Find() {
+    if (!LoadCups(reason_)) return nullptr;
     DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr));
     if (!dest) reason_ = ServerReachable() ? LastError(queue_.empty() ? "no default queue" : "no such queue")
                                            : std::string("no print server at ") + cupsServer();
@@ -123,7 +204,9 @@ class QueueDestination : public ByteDestination {
         IPP_STATUS_OK) {
       if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), jobId, name.c_str(), format, 0, nullptr, 1) ==
           HTTP_STATUS_CONTINUE) {
-        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, job_.data(), job_.size()) == HTTP_STATUS_CONTINUE;
+        sent = job_.Each([](std::string_view part) {
+          return cupsWriteRequestData(CUPS_HTTP_DEFAULT, part.data(), part.size()) == HTTP_STATUS_CONTINUE;
+        });
         // The document is finished in any case, so that the connection is left in order.
         sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get()) == IPP_STATUS_OK && sent;
       }
@@ -142,7 +225,7 @@ class QueueDestination : public ByteDestination {
   std::string queue_;
   ByteForm form_;
   bool ready_ = false;
-  std::string job_;
+  SpoolFile job_;
   std::string reason_;
 };
 

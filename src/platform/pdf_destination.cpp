@@ -1,7 +1,5 @@
 #include "platform/pdf_destination.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pdf_font.h"
+#include "platform/pdf_libraries.h"
 
 namespace qf {
 
@@ -111,6 +110,7 @@ class PdfDestination : public PrinterDestination {
   // Starts a document when none is under way: the font, the temporary file and the first page.
   bool Begin() {
     if (fd_ >= 0) return true;
+    if (!LoadPdfLibraries(reason_)) return false;
     if (!font_) font_ = FindCodePageFont();
     if (!font_) {
       reason_ = "no monospaced font with every code page 437 character is installed";

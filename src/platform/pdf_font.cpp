@@ -1,8 +1,5 @@
 #include "platform/pdf_font.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
 #include "platform/cp437.h"
 
 namespace qf {

@@ -1,9 +1,9 @@
 // The font printed pages are drawn in: a monospaced outline font, found through fontconfig, that
 // has a glyph for every code page 437 character.
 #pragma once
-#include <cairo.h>
-
 #include <memory>
+
+#include "platform/pdf_libraries.h"
 
 namespace qf {
 

@@ -176,6 +176,28 @@ TEST(CommandLineTest, BuildAndCheckSayOneLineOnSuccessWithTheWarnings) {
   EXPECT_EQ(warned.out, "built " + (scratch / "data").string() + ": 5 items with 9 prices, 2 vendors, 1 warning\n");
 }
 
+TEST(CommandLineTest, TheBuildOptionsReachTheBuild) {
+  ScratchFolder scratch;
+  test::Files source = test::MinimalSource();
+  source["XT.csv"] = "Description\tVendor\tPrice\nCaf\xE9;one\t1\t1.299,00\nCaf\xE9;one\t2\t1299,5\n";
+  test::WriteFiles(scratch / "source", source);
+  const auto run = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
+                           Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
+  EXPECT_EQ(run.status, 1) << "the other tables are separated by commas";
+  EXPECT_NE(run.err.find("vendors.csv line 1: no column \"number\""), std::string::npos) << run.err;
+
+  for (const char* category : {"286", "386", "486", "OTHERS"}) {
+    source[std::string(category) + ".csv"] = "description\tvendor\tprice\nPlain\t1\t100\n";
+  }
+  source["vendors.csv"] = "number\tname\tphone1\tphone2\n1\tFirst\t\t\n2\tSecond\t\t\n";
+  test::WriteFiles(scratch / "source", source);
+  const auto built = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
+                             Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, "built " + (scratch / "data").string() + ": 5 items with 6 prices, 2 vendors, no warnings\n");
+  EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "XT.SVV"), "Caf\x82;one|1~2\r\n");
+}
+
 TEST(CommandLineTest, RefusesToReplaceTheFolderItRunsIn) {
   ScratchFolder scratch;
   test::WriteFiles(scratch / "source", test::MinimalSource());
@@ -192,6 +214,22 @@ TEST(CommandLineTest, RefusesToReplaceTheFolderItRunsIn) {
   EXPECT_EQ(exported.status, 2);
   EXPECT_TRUE(exported.err.starts_with("quillfen-data: . holds the current directory")) << exported.err;
   EXPECT_TRUE(std::filesystem::exists(scratch / "source" / "vendors.csv"));
+}
+
+TEST(CommandLineTest, RunningOutOfMemoryIsAMessageNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit this test sets";
+#endif
+  ScratchFolder scratch;
+  test::Files source = test::MinimalSource();
+  std::string table = "description,vendor,price\n";
+  for (int i = 0; i < 400000; ++i) table += "Ashgrove 386-25 8MB 40MB HD SVGA Color,1,2509.00\n";
+  source["386.csv"] = table;
+  test::WriteFiles(scratch / "source", source);
+  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 150000; ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quillfen-data: out of memory\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
 }
 
 // The tool run as a user who is not root, where one can be had: as ourselves, or as nobody.

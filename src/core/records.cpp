@@ -1,5 +1,8 @@
 #include "core/records.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/number_text.h"
 
 namespace qf {
@@ -41,7 +44,7 @@ void WriteInt32(std::string& out, std::int32_t value) {
 // The field's bytes, NUL bytes where the record is short; the text keeps its storage.
 void AssignField(std::string& text, std::string_view bytes, std::size_t at, std::size_t width) {
   text.assign(width, '\0');
-  for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
+  if (at < bytes.size()) std::memcpy(text.data(), bytes.data() + at, std::min(width, bytes.size() - at));
 }
 
 std::string Padded(const std::string& text, std::size_t width) {

@@ -5,6 +5,7 @@
 
 #include "core/printer_output.h"
 #include "data/formatting.h"
+#include "data/unpacked_item.h"
 #include "platform/number_text.h"
 
 namespace qf {
@@ -122,6 +123,11 @@ void UnpackItemDetail(Program& p, std::string& text) {
 
   std::string prices;
   std::string vendors;
+  // Room for the usual few offers; a damaged count does not reserve more.
+  constexpr std::int64_t kUsualOffers = 16;
+  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
+  prices.reserve(room * kPriceFieldWidth);
+  vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
     if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);
     prices += PriceText(p.priceBuffer);

@@ -176,6 +176,28 @@ TEST(CommandLineTest, BuildAndCheckSayOneLineOnSuccessWithTheWarnings) {
   EXPECT_EQ(warned.out, "built " + (scratch / "data").string() + ": 5 items with 9 prices, 2 vendors, 1 warning\n");
 }
 
+TEST(CommandLineTest, TheBuildOptionsReachTheBuild) {
+  ScratchFolder scratch;
+  test::Files source = test::MinimalSource();
+  source["XT.csv"] = "Description\tVendor\tPrice\nCaf\xE9;one\t1\t1.299,00\nCaf\xE9;one\t2\t1299,5\n";
+  test::WriteFiles(scratch / "source", source);
+  const auto run = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
+                           Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
+  EXPECT_EQ(run.status, 1) << "the other tables are separated by commas";
+  EXPECT_NE(run.err.find("vendors.csv line 1: no column \"number\""), std::string::npos) << run.err;
+
+  for (const char* category : {"286", "386", "486", "OTHERS"}) {
+    source[std::string(category) + ".csv"] = "description\tvendor\tprice\nPlain\t1\t100\n";
+  }
+  source["vendors.csv"] = "number\tname\tphone1\tphone2\n1\tFirst\t\t\n2\tSecond\t\t\n";
+  test::WriteFiles(scratch / "source", source);
+  const auto built = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
+                             Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, "built " + (scratch / "data").string() + ": 5 items with 6 prices, 2 vendors, no warnings\n");
+  EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "XT.SVV"), "Caf\x82;one|1~2\r\n");
+}
+
 TEST(CommandLineTest, RefusesToReplaceTheFolderItRunsIn) {
   ScratchFolder scratch;
   test::WriteFiles(scratch / "source", test::MinimalSource());

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/condensed_print.h"
 #include "platform/cp437.h"
 #include "platform/pdf_font.h"
 #include "platform/pdf_libraries.h"
@@ -142,8 +143,8 @@ class PdfDestination : public PrinterDestination {
   }
 
   void StartSurface() {
-    const double pitch = kPointsPerInch / kPdfCharsPerInch;
-    const double textWidth = kPdfColumns * pitch;
+    const double pitch = kPointsPerInch / kCondensedCharsPerInch;
+    const double textWidth = kCondensedColumns * pitch;
     double width = paper_.width;
     double height = paper_.height;
     if (textWidth + 2 * kSideMargin > width) std::swap(width, height);  // landscape

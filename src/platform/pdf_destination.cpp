@@ -69,7 +69,6 @@ class PdfDestination : public PrinterDestination {
       if (!line_.empty()) DrawLine();
       // A page end just before the end leaves an empty paper page, which is a page too.
       if (linesOnPage_ == 0 && pageEnded_) cairo_show_page(cr_);
-      while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
       cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, cp437::ToUtf8(title).c_str());
       cairo_destroy(cr_);
       cr_ = nullptr;

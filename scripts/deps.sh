@@ -15,6 +15,7 @@ QUILLFEN_TEST_PACKAGES=(
   libvterm-dev tmux cups cups-client cups-filters poppler-utils
   libpng-dev zlib1g-dev nlohmann-json3-dev console-data
   dpkg-dev groff-base
+  clang libclang-rt-14-dev
 )
 QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")
 

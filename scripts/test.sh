@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quillfen twice (normal, and with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test in both; the real-terminal and print-queue tests run in the normal build only.
+# A third build with clang runs each fuzz target for a fixed number of inputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
@@ -19,3 +20,9 @@ cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQ
 cmake --build "$root/build/sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+
+echo "== fuzz build (clang, short runs)"
+cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=OFF
+cmake --build "$root/build/fuzz" -j "$jobs"
+ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs"

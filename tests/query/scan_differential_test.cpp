@@ -20,42 +20,12 @@
 #include "query/term_prefilter.h"
 #include "support/fake_machine.h"
 #include "support/list_fixture.h"
+#include "support/plain_scan.h"
 
 namespace qf::test {
 namespace {
 
-// --- The reference: the rule as plainly as it can be written.
-
-struct PlainReader {
-  std::string bytes;
-  std::size_t pos = 0;
-  bool AtEnd() const { return pos >= bytes.size() || bytes[pos] == 26; }
-  std::string Line() {
-    std::string line;
-    while (!AtEnd()) {
-      const char c = bytes[pos++];
-      if (c == '\n') break;
-      if (line.size() < Files::kMaxLineLength + 1) line += c;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > Files::kMaxLineLength) line.resize(Files::kMaxLineLength);
-    return line;
-  }
-};
-
-bool PlainMatches(const std::array<std::string, 4>& terms, const std::string& line) {
-  const auto bar = line.find('|');
-  if (bar == std::string::npos) return false;
-  std::string key = line.substr(0, bar);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  for (int t = 1; t <= 3; ++t) {
-    if (terms[t].empty() || terms[t] == "\r") return true;
-    if (key.find(terms[t]) == std::string::npos) return false;
-  }
-  return true;
-}
+// --- The reference: the rule as plainly as it can be written (support/plain_scan.h).
 
 // The scan as it reads with the plain reader; what it shows and prints is the program's own.
 void PlainLoadMatchingItems(Program& p, PlainReader& reader, int& itemCount) {

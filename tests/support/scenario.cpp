@@ -98,7 +98,10 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
   headless.scriptText = std::string(keys);
   headless.snapshots = &json;
   headless.colour = !options.mono;
-  headless.onSnapshot = [&result](const Snapshot& s) { result.snapshots.push_back(s); };
+  headless.onSnapshot = [&result, &options](const Snapshot& s) {
+    result.snapshots.push_back(s);
+    if (options.onSnapshot) options.onSnapshot(s);
+  };
   std::unique_ptr<Backend> backend;
   try {
     backend = MakeHeadlessBackend(headless);
@@ -109,6 +112,7 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
   }
   RunProgram(*backend, printer, options, result);
   backend.reset();
+  if (options.afterRun) options.afterRun(directory.Path());
   result.snapshotJson = json.str();
   if (const auto file = PrintedFile(printer)) {
     const fs::path printed = fs::path(*file).is_absolute() ? fs::path(*file) : directory.Path() / *file;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +33,10 @@ struct ScenarioOptions {
   std::optional<std::string> baseDirectory;
   // Runs on the fresh program state just before start-up (to set up a state keys cannot reach).
   std::function<void(Program&)> beforeStart;
+  // Sees every snapshot as it is taken, while the program is where it took it.
+  std::function<void(const Snapshot&)> onSnapshot;
+  // Runs in the run's directory once the program has ended, before the directory is removed.
+  std::function<void(const std::filesystem::path&)> afterRun;
 };
 
 struct ScenarioResult {

@@ -1,0 +1,213 @@
+// Faults from outside, through the built quillfen: a data file whose reads fail with EIO or that
+// shrinks while it is read, a printer file that stops growing at every possible byte, and a
+// snapshot file that does so at every line. Each run must end with a clear answer, never a
+// crash or a hang, and paper and snapshots hold exactly what went out.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace qf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Outcome {
+  int status = -1;  // the exit status, or 128 + n for signal n
+  std::string out;
+  std::string err;
+};
+
+// quillfen in dir with the arguments and environment; files it writes may grow to fileLimit
+// bytes (0: no limit). Standard output and error come back through pipes, which no limit stops.
+Outcome RunQuillfen(const fs::path& dir, const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, std::string>>& env = {}, rlim_t fileLimit = 0) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(out[0]);
+    ::close(err[0]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(120);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (fileLimit > 0) {
+      const rlimit limit{fileLimit, fileLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::alarm(60);  // a run that hangs ends as a failure
+    std::vector<char*> argv{const_cast<char*>(QUILLFEN_BINARY)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(121);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome outcome;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&outcome.out, &outcome.err};
+  int open = 2;
+  while (open > 0 && ::poll(fds, 2, -1) > 0) {
+    for (int n = 0; n < 2; ++n) {
+      if (fds[n].fd < 0 || fds[n].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t got = ::read(fds[n].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[n]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        ::close(fds[n].fd);
+        fds[n].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+class FaultInjection : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::copy(QUILLFEN_SAMPLE_DIR, folder_.path()); }
+  std::string Keys(const std::string& keys) { return folder_.Write("keys", keys); }
+  TempFolder folder_{"quillfen-faults"};
+};
+
+// Every screen that reads a file: the order information, the welcome screen and the help
+// introduction, the main menu's help, a search of the 386 category, an item's prices and
+// vendors, and a printed report of every item.
+const char* const kEveryReader =
+    "<F5>x<ENTER><ENTER><F1><ESC>cVGA<ENTER><ENTER>2<ENTER><ESC><ESC><ESC><F4><ENTER>c<ENTER><ENTER><WAIT 3><F10>";
+
+// The preloaded library is not built with the sanitizers, which want to come first.
+std::vector<std::pair<std::string, std::string>> FaultEnvironment(const std::string& file, long long after,
+                                                                  const char* kind) {
+  return {{"LD_PRELOAD", QUILLFEN_FAILING_READS},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=1:abort_on_error=1"},
+          {"QUILLFEN_FAULT_FILE", file},
+          {"QUILLFEN_FAULT_AFTER", std::to_string(after)},
+          {"QUILLFEN_FAULT_KIND", kind}};
+}
+
+// Offsets from the first byte to the last, about a dozen of them.
+std::vector<long long> OffsetsInto(const fs::path& file) {
+  const auto size = static_cast<long long>(fs::file_size(file));
+  std::vector<long long> offsets{0, 1};
+  for (long long at = 2; at < size; at += size / 10 + 1) offsets.push_back(at);
+  offsets.push_back(size > 0 ? size - 1 : 0);
+  return offsets;
+}
+
+TEST_F(FaultInjection, ReadErrorAnywhereInADataFileIsAClearFatalErrorOrAnUnpackingError) {
+  const std::string keys = Keys(kEveryReader);
+  const Outcome clean = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper"});
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  for (const char* file : {"386.SVV", "386.RND", "VENDORS.RE2", "zqcolors", "HelloPUB", "ZQMenu", "ZQOrdPUB"}) {
+    int failed = 0;
+    for (const long long after : OffsetsInto(folder_ / file)) {
+      SCOPED_TRACE(std::string(file) + " failing after " + std::to_string(after) + " bytes");
+      const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper"},
+                                      FaultEnvironment(file, after, "eio"));
+      ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status << ": " << run.err;
+      if (run.status == 1) {
+        ++failed;
+        EXPECT_EQ(run.err, std::string("quillfen: device I/O error: ") + file + "\n");
+      } else {
+        EXPECT_EQ(run.err, "");
+      }
+    }
+    EXPECT_GT(failed, 0) << file << ": no read ever failed";
+  }
+}
+
+TEST_F(FaultInjection, DataFileThatShrinksWhileReadEndsTheRunCleanly) {
+  const std::string keys = Keys(kEveryReader);
+  const fs::path pristine = folder_ / "pristine";
+  fs::create_directory(pristine);
+  for (const char* file : {"386.SVV", "386.RND", "VENDORS.RE2", "ZQMenu"}) {
+    fs::copy_file(folder_ / file, pristine / file);
+    for (const long long after : OffsetsInto(folder_ / file)) {
+      SCOPED_TRACE(std::string(file) + " shrinking after " + std::to_string(after) + " bytes");
+      fs::copy_file(pristine / file, folder_ / file, fs::copy_options::overwrite_existing);
+      const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper"},
+                                      FaultEnvironment(file, after, "shrink"));
+      ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status << ": " << run.err;
+      if (run.status == 1) {
+        EXPECT_TRUE(run.err.starts_with("quillfen: ")) << run.err;
+      }
+    }
+    fs::copy_file(pristine / file, folder_ / file, fs::copy_options::overwrite_existing);
+  }
+}
+
+// A report of the few XT items with "640K", the printer file limited to every size from one byte
+// to one short of the whole report: the paper holds exactly the bytes that fit, the program
+// says the printer is not ready, another try fails the same way, and F2 leads back to the menu.
+TEST_F(FaultInjection, PrinterFileThatStopsGrowingAtAnyByteIsAPrinterNotReady) {
+  const std::string keys = Keys("<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><DUMP>x<DUMP><F2><F10>");
+  const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper", "--screen-out", "-"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string paper = folder_.Read("paper");
+  ASSERT_GT(paper.size(), 100u);
+  ASSERT_LT(paper.size(), 3000u) << "keep the sweep short";
+  EXPECT_EQ(whole.out.find("Printer works better"), std::string::npos);
+  // Every byte; under the sanitizers, every byte of the line ends and each seventh one.
+  std::vector<std::size_t> limits;
+  for (std::size_t limit = 1; limit < paper.size(); ++limit) {
+    if (!kSanitized || limit % 7 == 0 || paper.substr(limit - 1, 3).find('\n') != std::string::npos) limits.push_back(limit);
+  }
+  for (const std::size_t limit : limits) {
+    SCOPED_TRACE("printer file limited to " + std::to_string(limit) + " bytes");
+    fs::remove(folder_ / "paper");
+    const Outcome run =
+        RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper", "--screen-out", "-"}, {}, limit);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(folder_.Read("paper"), paper.substr(0, limit));
+    ASSERT_NE(run.out.find("Printer works better when turned on and on line."), std::string::npos);
+  }
+}
+
+// Snapshots written to a file that stops growing at the start of every line and in its middle:
+// the run ends with status 1 and says so; the file holds what fitted.
+TEST_F(FaultInjection, SnapshotFileThatStopsGrowingAtAnyLineFailsTheRun) {
+  const std::string keys = Keys("<DUMP><ENTER><DUMP><ENTER><DUMP>c<DUMP>VGA<ENTER><ENTER><DUMP>2<ENTER><DUMP><F10>");
+  const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--screen-out", "shots"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string shots = folder_.Read("shots");
+  std::vector<std::size_t> limits;
+  for (std::size_t end = shots.find('\n'); end != std::string::npos; end = shots.find('\n', end + 1)) {
+    limits.push_back(end + 1 - 1500);  // inside the line
+    limits.push_back(end + 1);         // after it: the next line cannot start
+  }
+  limits.pop_back();  // the whole file fits
+  ASSERT_GE(limits.size(), 10u);
+  for (const std::size_t limit : limits) {
+    SCOPED_TRACE("snapshot file limited to " + std::to_string(limit) + " bytes");
+    const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--screen-out", "shots"}, {}, limit);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quillfen: cannot write snapshots to: shots\n");
+    EXPECT_EQ(folder_.Read("shots"), shots.substr(0, limit));
+  }
+}
+
+}  // namespace
+}  // namespace qf::test

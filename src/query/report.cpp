@@ -84,6 +84,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
 
 void EndReportPage(Program& p) { EndPrintedPage(p); }
 
-void EndReport(Program& p) { FinishPrintedReport(p, ReportHeaderLine(p.searchTerms)); }
+// The report is titled after its header line, without the blanks that pad the zones.
+void EndReport(Program& p) { FinishPrintedReport(p, TrimTrailingBlanks(ReportHeaderLine(p.searchTerms))); }
 
 }  // namespace qf

@@ -7,9 +7,6 @@
 
 namespace qf {
 
-// The condensed print line that the printer start sets.
-inline constexpr int kPrinterLineWidth = 134;
-
 inline constexpr std::string_view kPrinterNotReadyMessage =
     "Printer works better when turned on and on line.  Correct and touch enter ";
 

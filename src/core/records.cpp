@@ -1,5 +1,8 @@
 #include "core/records.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/number_text.h"
 
 namespace qf {
@@ -38,10 +41,10 @@ void WriteInt32(std::string& out, std::int32_t value) {
   }
 }
 
-std::string Field(std::string_view bytes, std::size_t at, std::size_t width) {
-  std::string text(width, '\0');
-  for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
-  return text;
+// The field's bytes, NUL bytes where the record is short; the text keeps its storage.
+void AssignField(std::string& text, std::string_view bytes, std::size_t at, std::size_t width) {
+  text.assign(width, '\0');
+  if (at < bytes.size()) std::memcpy(text.data(), bytes.data() + at, std::min(width, bytes.size() - at));
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -61,7 +64,15 @@ std::string EncodePriceRecord(const PriceRecord& record) {
 }
 
 VendorRecord DecodeVendorRecord(std::string_view bytes) {
-  return {Field(bytes, 4, kVendorNameWidth), Field(bytes, 29, kPhoneWidth), Field(bytes, 46, kPhoneWidth)};
+  VendorRecord record;
+  DecodeVendorRecord(bytes, record);
+  return record;
+}
+
+void DecodeVendorRecord(std::string_view bytes, VendorRecord& record) {
+  AssignField(record.name, bytes, 4, kVendorNameWidth);
+  AssignField(record.phone1, bytes, 29, kPhoneWidth);
+  AssignField(record.phone2, bytes, 46, kPhoneWidth);
 }
 
 std::string EncodeVendorRecord(const VendorRecord& record) {

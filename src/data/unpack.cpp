@@ -5,6 +5,7 @@
 
 #include "core/printer_output.h"
 #include "data/formatting.h"
+#include "data/unpacked_item.h"
 #include "platform/number_text.h"
 
 namespace qf {
@@ -40,23 +41,38 @@ std::int64_t RecordNumber(double value) {
 // Reads price record n into the shared buffer; false (buffer kept) for a number below 1.
 bool ReadPriceRecord(Program& p, std::int64_t n) {
   if (n < 1) return false;
-  p.priceBuffer = DecodePriceRecord(p.m.files.GetRecord(kPriceChannel, n));
+  p.priceBuffer = DecodePriceRecord(p.m.files.RecordView(kPriceChannel, n));
   return true;
 }
 
 bool ReadVendorRecord(Program& p, std::int64_t n) {
   if (n < 1) return false;
-  p.vendorBuffer = DecodeVendorRecord(p.m.files.GetRecord(kVendorChannel, n));
+  DecodeVendorRecord(p.m.files.RecordView(kVendorChannel, n), p.vendorBuffer);
   return true;
 }
 
 }  // namespace
 
+// Whole cents as dollars with two decimals, right-aligned in eight columns: what FormatDecimals
+// with the template "10000.00" makes of the price divided by 100, written from the whole number.
 std::string PriceText(const PriceRecord& record) {
-  std::string templateText = "10000.00";
-  std::string value = PlainNumberText(static_cast<double>(record.price) / 100.0);
-  FormatDecimals(templateText, value);
-  if (value.size() < kPriceFieldWidth) value.insert(0, kPriceFieldWidth - value.size(), ' ');
+  const std::int64_t cents = record.price;
+  std::uint64_t left = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
+  char text[24];
+  char* at = text + sizeof text;
+  *--at = static_cast<char>('0' + left % 10);
+  left /= 10;
+  *--at = static_cast<char>('0' + left % 10);
+  left /= 10;
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + left % 10);
+    left /= 10;
+  } while (left > 0);
+  if (cents < 0) *--at = '-';
+  const auto length = static_cast<std::size_t>(text + sizeof text - at);
+  std::string value(length < kPriceFieldWidth ? kPriceFieldWidth - length : 0, ' ');
+  value.append(at, length);
   return value;
 }
 
@@ -107,6 +123,11 @@ void UnpackItemDetail(Program& p, std::string& text) {
 
   std::string prices;
   std::string vendors;
+  // Room for the usual few offers; a damaged count does not reserve more.
+  constexpr std::int64_t kUsualOffers = 16;
+  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
+  prices.reserve(room * kPriceFieldWidth);
+  vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
     if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);
     prices += PriceText(p.priceBuffer);
@@ -120,9 +141,14 @@ void UnpackItemDetail(Program& p, std::string& text) {
     for (std::int64_t n = std::max<std::int64_t>(first, 1); n <= std::min(last, fileRecords); ++n) unpackRecord(n);
     if (last > fileRecords) unpackRecord(std::max(first, fileRecords + 1));
   }
-  std::string description = given.substr(0, kDescriptionWidth);
-  description.resize(kDescriptionWidth, ' ');
-  text = description + prices + "~" + vendors;
+  std::string item;
+  item.reserve(kDescriptionWidth + prices.size() + 1 + vendors.size());
+  item.append(given, 0, kDescriptionWidth);
+  item.resize(kDescriptionWidth, ' ');
+  item += prices;
+  item += '~';
+  item += vendors;
+  text = std::move(item);
 }
 
 }  // namespace qf

@@ -34,6 +34,7 @@ struct Files::Channel {
   std::int64_t blockStart = -1;  // byte offset of the block; -1 before the first read
   std::size_t blockGot = 0;      // bytes the file gave for it; fewer than its size at the end
   std::int64_t fileSize = -1;    // -1 until asked
+  std::string record;            // the record RecordView gave last
 
   ~Channel() {
     if (fd >= 0) ::close(fd);
@@ -235,15 +236,15 @@ void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
   channels_[channel] = std::move(ch);
 }
 
-std::string Files::GetRecord(int channel, std::int64_t n) {
+std::string Files::GetRecord(int channel, std::int64_t n) { return std::string(RecordView(channel, n)); }
+
+std::string_view Files::RecordView(int channel, std::int64_t n) {
   Channel& ch = Open(channel, "get");
   if (n < 1) throw ProgramError(ErrorCode::BadRecordNumber, ch.name);
-  std::string record(static_cast<std::size_t>(ch.recordLength), '\0');
-  if (ch.fd < 0) return record;
+  ch.record.assign(static_cast<std::size_t>(ch.recordLength), '\0');
   constexpr std::int64_t kMaxRecord = (std::int64_t{1} << 62) / 128;
-  if (n > kMaxRecord) return record;
-  ch.ReadRecord((n - 1) * ch.recordLength, record.data());
-  return record;
+  if (ch.fd >= 0 && n <= kMaxRecord) ch.ReadRecord((n - 1) * ch.recordLength, ch.record.data());
+  return ch.record;
 }
 
 std::int64_t Files::RecordCount(int channel) {

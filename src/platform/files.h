@@ -49,6 +49,8 @@ class Files {
   // Record n (from 1) as recordLength bytes: past the end reads as zero bytes. n below 1 is a
   // ProgramError (bad record number).
   std::string GetRecord(int channel, std::int64_t n);
+  // The same, without a copy: valid until the channel is used again.
+  std::string_view RecordView(int channel, std::int64_t n);
   // How many records the file holds, a last one cut short included; 0 for a text channel.
   std::int64_t RecordCount(int channel);
 

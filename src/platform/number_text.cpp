@@ -80,7 +80,10 @@ std::string FormatNumberField(std::string_view pattern, double value) {
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
   if (!std::isfinite(value)) value = std::isnan(value) ? 0.0 : (value > 0 ? 1e300 : -1e300);
   // Half away from zero at the last decimal, then the exact digits.
-  const double scale = std::pow(10.0, decimals);
+  // Powers of ten up to 1e22 are exact doubles, as pow gives them.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = decimals < 23 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   double scaled = std::abs(value) * scale;
   scaled = std::floor(scaled + 0.5);
   double rounded = std::copysign(scaled / scale, value);

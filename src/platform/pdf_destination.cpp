@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/condensed_print.h"
 #include "platform/cp437.h"
 #include "platform/pdf_font.h"
 #include "platform/pdf_libraries.h"
@@ -68,7 +69,6 @@ class PdfDestination : public PrinterDestination {
       if (!line_.empty()) DrawLine();
       // A page end just before the end leaves an empty paper page, which is a page too.
       if (linesOnPage_ == 0 && pageEnded_) cairo_show_page(cr_);
-      while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
       cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, cp437::ToUtf8(title).c_str());
       cairo_destroy(cr_);
       cr_ = nullptr;
@@ -142,8 +142,8 @@ class PdfDestination : public PrinterDestination {
   }
 
   void StartSurface() {
-    const double pitch = kPointsPerInch / kPdfCharsPerInch;
-    const double textWidth = kPdfColumns * pitch;
+    const double pitch = kPointsPerInch / kCondensedCharsPerInch;
+    const double textWidth = kCondensedColumns * pitch;
     double width = paper_.width;
     double height = paper_.height;
     if (textWidth + 2 * kSideMargin > width) std::swap(width, height);  // landscape

@@ -9,9 +9,7 @@
 
 namespace qf {
 
-inline constexpr int kPdfColumns = 134;
 inline constexpr int kPdfLinesPerPage = 56;
-inline constexpr double kPdfCharsPerInch = 17;
 
 // Pages are written to a temporary file beside path as they end, and the file is renamed to
 // path when the report finishes; a report that is dropped leaves nothing.

@@ -88,11 +88,13 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
   if (!open_) return Outcome(false);
   bool ok = true;
   std::size_t start = 0;
-  // Text that cannot reach the width and holds no CR: only the column to count.
-  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) && text.find('\r') == std::string_view::npos) {
-    int printable = 0;
-    for (const char c : text) printable += static_cast<unsigned char>(c) >= 32;
-    column_ += printable;
+  // Text that cannot reach the width goes out whole; the column counts only when no line end
+  // follows.
+  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) &&
+      (lineEnd || text.find('\r') == std::string_view::npos)) {
+    if (!lineEnd) {
+      for (const char c : text) column_ += static_cast<unsigned char>(c) >= 32;
+    }
     start = text.size();
     if (!text.empty()) ok = destination_->Send(text);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ bool RowsBlank(const Console& con, int fromRow) {
   std::array<Cell, kListWidth> blanks;
   blanks.fill(Cell{' ', con.Attr()});
   for (int row = fromRow; row <= kListBottomRow; ++row) {
-    if (!std::equal(blanks.begin(), blanks.end(), &con.At(row, kListLeftCol))) return false;
+    if (std::memcmp(blanks.data(), &con.At(row, kListLeftCol), sizeof blanks) != 0) return false;
   }
   return true;
 }

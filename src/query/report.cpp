@@ -46,7 +46,9 @@ void PrintReportHeader(Program& p) { PrintText(p, ReportHeaderLine(p.searchTerms
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   UnpackItemDetail(p, entry);
   const UnpackedParts parts = SplitUnpackedItem(entry);
-  std::string line(parts.description);
+  std::string line;
+  line.reserve(kPhone2Column + kPhoneWidth);
+  line = parts.description;
   if (line.size() < kDottedWidth) line.resize(kDottedWidth, '.');
   std::string_view prices = parts.prices;
   std::string_view vendors = parts.vendors;
@@ -82,6 +84,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
 
 void EndReportPage(Program& p) { EndPrintedPage(p); }
 
-void EndReport(Program& p) { FinishPrintedReport(p, ReportHeaderLine(p.searchTerms)); }
+// The report is titled after its header line, without the blanks that pad the zones.
+void EndReport(Program& p) { FinishPrintedReport(p, TrimTrailingBlanks(ReportHeaderLine(p.searchTerms))); }
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 #include "core/console_helpers.h"
 #include "core/printer_output.h"
 #include "core/tones.h"
+#include "platform/condensed_print.h"
 
 namespace qf {
 
@@ -39,7 +40,7 @@ void StartPrinter(Program& p) {
   bool failed = !printer.StartCondensed();
   for (;;) {
     if (failed) p.m.Bell();
-    printer.SetWidth(kPrinterLineWidth);
+    printer.SetWidth(kCondensedColumns);
     if (!failed) return;
     WaitForPrinter(p);
     failed = !printer.Resend();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/unpack.h"
 #include "platform/number_text.h"
@@ -65,6 +67,22 @@ TEST(PriceText, DollarsWithTwoDecimalsInEightColumns) {
       {INT_MAX, "21474836.47"}, {INT_MIN, "-21474836.48"},
   };
   for (const auto& [cents, want] : cases) EXPECT_EQ(PriceText({1, cents}), want) << cents;
+}
+
+// The price is written from its whole cents; it must read as FormatDecimals makes it of the
+// dollars, for every price a record can hold.
+TEST(PriceText, IsWhatFormatDecimalsMakesOfTheDollars) {
+  std::mt19937 random(3);
+  std::vector<std::int32_t> prices = {0, 1, -1, 9, 10, 99, 100, 101, 999999, INT_MAX, INT_MIN, INT_MIN + 1};
+  for (int n = 0; n < 200000; ++n) prices.push_back(static_cast<std::int32_t>(random()));
+  for (int n = 0; n < 20000; ++n) prices.push_back(static_cast<std::int32_t>(random() % 2000000) - 1000000);
+  for (const std::int32_t cents : prices) {
+    std::string templateText = "10000.00";
+    std::string value = PlainNumberText(static_cast<double>(cents) / 100.0);
+    FormatDecimals(templateText, value);
+    if (value.size() < 8) value.insert(0, 8 - value.size(), ' ');
+    ASSERT_EQ(PriceText({1, cents}), value) << cents;
+  }
 }
 
 TEST(ScreenNumberField, KeepsTheFieldsWidth) {

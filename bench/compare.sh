@@ -40,6 +40,7 @@ printf '<ENTER><ENTER>cVGA<ENTER>MB<ENTER>PLOTTER<ENTER>' >"$keys/three-terms"
 printf '<ENTER><ENTER>cVGA<ENTER><ENTER>' >"$keys/first-page"
 printf '<ENTER><ENTER>cVGA<ENTER><ENTER><PGDN><PGDN><PGDN>65<ENTER><ESC>' >"$keys/page-and-item"
 printf '<ENTER><ENTER><F4><ENTER>c<ENTER>' >"$keys/report-all"
+printf '<ENTER><ENTER><F4><ENTER>cJORVIK<ENTER>TOWER<ENTER><ENTER>' >"$keys/report-pdf"
 
 # Runs a command in a data directory; prints "seconds peak_kb".
 measure() {
@@ -91,12 +92,12 @@ mv "$report" "$work/report.ref"
 pair report1 "$d1" "$q $keys/report-all --printer $report" "dd if=$work/report.ref of=$work/report.copy bs=1M status=none" \
   "rm -f $report $work/report.copy"
 report_text=$work/report.txt
-text_ok=no
-if "$bin/quillfen" --help | grep -q 'text:'; then
-  text_ok=yes
-  pair text1 "$d1" "$q $keys/report-all --printer text:$report_text" "rg --no-mmap -F -i -c -j1 PLOTTER 386.SVV" \
-    "rm -f $report_text"
-fi
+pair text1 "$d1" "$q $keys/report-all --printer text:$report_text" "rg --no-mmap -F -i -c -j1 PLOTTER 386.SVV" \
+  "rm -f $report_text"
+# A PDF report draws every line: a report of about 12,000 of the items, on its own.
+report_pdf=$work/report.pdf
+pair pdf1 "$d1" "$q $keys/report-pdf --printer pdf:$report_pdf" "rg --no-mmap -F -i -c -j1 PLOTTER 386.SVV" \
+  "rm -f $report_pdf"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
@@ -112,15 +113,12 @@ echo "| search, no match, 10M lines | $(ms "${result[nomatch10.ours]}") | \`rg -
 echo "| three terms, the third matching nothing, 10M | $(ms "${result[three10.ours]}") | same: $(ms "${result[three10.anchor]}") | $(ratio "${result[three10.ours]}" "${result[three10.anchor]}") |"
 echo "| search, no match, 1M lines | $(ms "${result[nomatch1.ours]}") | same: $(ms "${result[nomatch1.anchor]}") | $(ratio "${result[nomatch1.ours]}" "${result[nomatch1.anchor]}") |"
 echo "| report of all 1M items to a file | $(ms "${result[report1.ours]}") ($(items_per_s "${result[report1.ours]}")) | \`dd\` of the output: $(ms "${result[report1.anchor]}") | $(ratio "${result[report1.ours]}" "${result[report1.anchor]}") |"
-if [ "$text_ok" = yes ]; then
-  echo "| report of all 1M items to \`text:\` | $(ms "${result[text1.ours]}") ($(items_per_s "${result[text1.ours]}")) | — | — |"
-fi
+echo "| report of all 1M items to \`text:\` | $(ms "${result[text1.ours]}") ($(items_per_s "${result[text1.ours]}")) | — | — |"
 echo "| peak resident set, search of 10M | $(mb "${result[rss10.ours_kb]}") | \`rg --no-mmap\`: $(mb "${result[rss10.anchor_kb]}") | $(ratio "${result[rss10.ours_kb]}" "${result[rss10.anchor_kb]}") |"
 echo "| peak resident set, pages and an item, 10M | $(mb "${result[page10.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(ratio "${result[page10.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| peak resident set, report of 1M to a file | $(mb "${result[report1.ours_kb]}") | same: $(mb "${result[rss10.anchor_kb]}") | $(ratio "${result[report1.ours_kb]}" "${result[rss10.anchor_kb]}") |"
-if [ "$text_ok" = yes ]; then
-  echo "| peak resident set, report of 1M to \`text:\` | $(mb "${result[text1.ours_kb]}") | same: $(mb "${result[rss10.anchor_kb]}") | $(ratio "${result[text1.ours_kb]}" "${result[rss10.anchor_kb]}") |"
-fi
+echo "| peak resident set, report of 1M to \`text:\` | $(mb "${result[text1.ours_kb]}") | same: $(mb "${result[rss10.anchor_kb]}") | $(ratio "${result[text1.ours_kb]}" "${result[rss10.anchor_kb]}") |"
+echo "| peak resident set, report of 12k items to \`pdf:\` | $(mb "${result[pdf1.ours_kb]}") ($(ms "${result[pdf1.ours]}")) | — | — |"
 echo "| first page of a common term, 1M vs 10M | $(ms "${result[first1.ours]}") vs $(ms "${result[first10.ours]}") | — | $(ratio "${result[first10.ours]}" "${result[first1.ours]}") |"
 echo
 echo "Idle terminal (processor time while waiting for a key):"

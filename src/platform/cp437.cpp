@@ -52,8 +52,21 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
-  for (unsigned char b : bytes) AppendUtf8(out, kGlyphs[b]);
+  AppendUtf8(out, bytes);
   return out;
+}
+
+void AppendUtf8(std::string& out, std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Bytes 32 to 126 are their own glyphs: a run of them goes at once.
+    std::size_t run = i;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) >= 32 && static_cast<unsigned char>(bytes[run]) < 127) ++run;
+    out.append(bytes.data() + i, run - i);
+    if (run == bytes.size()) break;
+    AppendUtf8(out, kGlyphs[static_cast<unsigned char>(bytes[run])]);
+    i = run + 1;
+  }
 }
 
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {

@@ -19,6 +19,8 @@ void AppendUtf8(std::string& out, char32_t ch);
 
 // Each byte as its glyph, in UTF-8.
 std::string ToUtf8(std::string_view bytes);
+// The same, appended to out.
+void AppendUtf8(std::string& out, std::string_view bytes);
 
 // Decodes one UTF-8 character from text at pos, advancing pos; nullopt on a malformed sequence
 // (pos then moves past the bad byte).

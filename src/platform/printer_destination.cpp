@@ -8,7 +8,7 @@ void AppendEncoded(ByteForm form, std::string_view text, std::string& out) {
   if (form == ByteForm::Printer) {
     out += text;
   } else {
-    out += cp437::ToUtf8(text);
+    cp437::AppendUtf8(out, text);
   }
 }
 

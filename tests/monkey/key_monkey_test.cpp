@@ -176,8 +176,11 @@ Script RandomScript(Random& random) {
       s.keys += std::string("<WAIT ") + kWaits[Below(random, 4)] + ">";
       continue;
     }
-    if (roll < 0.17) s.keys += "<AHEAD>";
-    else if (roll < 0.21) s.keys += "<AFTER " + std::to_string(Below(random, 60)) + ">";
+    if (roll < 0.17) {
+      s.keys += "<AHEAD>";
+    } else if (roll < 0.21) {
+      s.keys += "<AFTER " + std::to_string(Below(random, 60)) + ">";
+    }
     s.keys += RandomKey(random);
   }
   return s;

@@ -98,15 +98,13 @@ void UnpackListEntry(Program& p, std::string& text) {
       bar == std::string::npos ? std::string_view{} : std::string_view(given).substr(bar + 1);
   if (!ReadPriceRecord(p, RecordNumber(Val(afterBar)))) ReportUnpackError(p, given);
   const std::string price = PriceText(p.priceBuffer);
-  std::string description = given.substr(0, bar);
-  if (description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
-    ReportUnpackError(p, given);
-    // Cut, so that the entry keeps its price and reference in their columns.
-    description.resize(kDescriptionWidth);
-  }
-  description.resize(kDescriptionWidth, ' ');
-  text = description + price;
-  if (bar != std::string::npos) text += given.substr(bar);
+  const std::size_t descriptionLength = std::min(bar, given.size());
+  // Cut, so that the entry keeps its price and reference in their columns.
+  if (descriptionLength > static_cast<std::size_t>(kDescriptionWidth)) ReportUnpackError(p, given);
+  text.assign(given, 0, std::min(descriptionLength, static_cast<std::size_t>(kDescriptionWidth)));
+  text.resize(kDescriptionWidth, ' ');
+  text += price;
+  if (bar != std::string::npos) text.append(given, bar);
 }
 
 void UnpackItemDetail(Program& p, std::string& text) {

@@ -12,7 +12,6 @@ namespace qf {
 
 namespace {
 
-constexpr int kPriceFieldWidth = 8;
 // Record numbers are whole numbers well inside the range where doubles count exactly.
 constexpr double kRecordLimit = 9007199254740992.0;  // 2^53
 
@@ -71,13 +70,13 @@ std::string PriceText(const PriceRecord& record) {
   } while (left > 0);
   if (cents < 0) *--at = '-';
   const auto length = static_cast<std::size_t>(text + sizeof text - at);
-  std::string value(length < kPriceFieldWidth ? kPriceFieldWidth - length : 0, ' ');
+  std::string value(length < kPriceEntryWidth ? kPriceEntryWidth - length : 0, ' ');
   value.append(at, length);
   return value;
 }
 
 std::size_t PriceTextWidth(std::string_view prices) {
-  constexpr std::size_t kWidth = kPriceFieldWidth;
+  constexpr std::size_t kWidth = kPriceEntryWidth;
   const std::size_t point = prices.find('.');
   if (point == std::string_view::npos) return kWidth;
   return std::max(kWidth, std::min(prices.size(), point + 3));
@@ -124,7 +123,7 @@ void UnpackItemDetail(Program& p, std::string& text) {
   // Room for the usual few offers; a damaged count does not reserve more.
   constexpr std::int64_t kUsualOffers = 16;
   const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
-  prices.reserve(room * kPriceFieldWidth);
+  prices.reserve(room * kPriceEntryWidth);
   vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
     if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);

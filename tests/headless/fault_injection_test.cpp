@@ -160,29 +160,45 @@ TEST_F(FaultInjection, DataFileThatShrinksWhileReadEndsTheRunCleanly) {
 }
 
 // A report of the few XT items with "640K", the printer file limited to every size from one byte
-// to one short of the whole report: the paper holds exactly the bytes that fit, the program
-// says the printer is not ready, another try fails the same way, and F2 leads back to the menu.
+// to one short of the whole report: the program says the printer is not ready, another try fails
+// the same way, and F2 leads back to the menu. The printer's own bytes and the plain text hold
+// exactly what fitted; a PDF that cannot be written whole is not left behind, half or hidden.
 TEST_F(FaultInjection, PrinterFileThatStopsGrowingAtAnyByteIsAPrinterNotReady) {
   const std::string keys = Keys("<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><DUMP>x<DUMP><F2><F10>");
-  const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper", "--screen-out", "-"});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const std::string paper = folder_.Read("paper");
-  ASSERT_GT(paper.size(), 100u);
-  ASSERT_LT(paper.size(), 3000u) << "keep the sweep short";
-  EXPECT_EQ(whole.out.find("Printer works better"), std::string::npos);
-  // Every byte; under the sanitizers, every byte of the line ends and each seventh one.
-  std::vector<std::size_t> limits;
-  for (std::size_t limit = 1; limit < paper.size(); ++limit) {
-    if (!kSanitized || limit % 7 == 0 || paper.substr(limit - 1, 3).find('\n') != std::string::npos) limits.push_back(limit);
-  }
-  for (const std::size_t limit : limits) {
-    SCOPED_TRACE("printer file limited to " + std::to_string(limit) + " bytes");
-    fs::remove(folder_ / "paper");
-    const Outcome run =
-        RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper", "--screen-out", "-"}, {}, limit);
-    ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(folder_.Read("paper"), paper.substr(0, limit));
-    ASSERT_NE(run.out.find("Printer works better when turned on and on line."), std::string::npos);
+  struct Case {
+    std::string destination, file;
+    bool prefix;   // the file holds the bytes that fitted; otherwise no file at all
+    int stride;    // limits tried: every stride-th byte, and for the prefix the bytes around each line end
+  };
+  for (const Case& c : {Case{"paper", "paper", true, kSanitized ? 7 : 1}, Case{"text:paper", "paper", true, 7},
+                        Case{"pdf:paper.pdf", "paper.pdf", false, 401}}) {
+    fs::remove(folder_ / c.file);
+    const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", c.destination, "--screen-out", "-"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string paper = folder_.Read(c.file);
+    ASSERT_GT(paper.size(), 100u) << c.destination;
+    ASSERT_LT(paper.size(), 20000u) << c.destination << ": keep the sweep short";
+    EXPECT_EQ(whole.out.find("Printer works better"), std::string::npos);
+    std::vector<std::size_t> limits;
+    for (std::size_t limit = 1; limit < paper.size(); ++limit) {
+      const bool nearLineEnd = c.prefix && paper.substr(limit - 1, 3).find('\n') != std::string::npos;
+      if (limit % c.stride == 0 || nearLineEnd) limits.push_back(limit);
+    }
+    const auto before = std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator());
+    for (const std::size_t limit : limits) {
+      SCOPED_TRACE(c.destination + " limited to " + std::to_string(limit) + " bytes");
+      fs::remove(folder_ / c.file);
+      const Outcome run =
+          RunQuillfen(folder_.path(), {"--keys", keys, "--printer", c.destination, "--screen-out", "-"}, {}, limit);
+      ASSERT_EQ(run.status, 0) << run.err;
+      ASSERT_NE(run.out.find("Printer works better when turned on and on line."), std::string::npos);
+      if (c.prefix) {
+        ASSERT_EQ(folder_.Read(c.file), paper.substr(0, limit));
+      } else {
+        ASSERT_FALSE(fs::exists(folder_ / c.file));
+        ASSERT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), before - 1);
+      }
+    }
   }
 }
 

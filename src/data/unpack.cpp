@@ -12,7 +12,6 @@ namespace qf {
 
 namespace {
 
-constexpr int kPriceFieldWidth = 8;
 // Record numbers are whole numbers well inside the range where doubles count exactly.
 constexpr double kRecordLimit = 9007199254740992.0;  // 2^53
 
@@ -71,13 +70,13 @@ std::string PriceText(const PriceRecord& record) {
   } while (left > 0);
   if (cents < 0) *--at = '-';
   const auto length = static_cast<std::size_t>(text + sizeof text - at);
-  std::string value(length < kPriceFieldWidth ? kPriceFieldWidth - length : 0, ' ');
+  std::string value(length < kPriceEntryWidth ? kPriceEntryWidth - length : 0, ' ');
   value.append(at, length);
   return value;
 }
 
 std::size_t PriceTextWidth(std::string_view prices) {
-  constexpr std::size_t kWidth = kPriceFieldWidth;
+  constexpr std::size_t kWidth = kPriceEntryWidth;
   const std::size_t point = prices.find('.');
   if (point == std::string_view::npos) return kWidth;
   return std::max(kWidth, std::min(prices.size(), point + 3));
@@ -98,15 +97,13 @@ void UnpackListEntry(Program& p, std::string& text) {
       bar == std::string::npos ? std::string_view{} : std::string_view(given).substr(bar + 1);
   if (!ReadPriceRecord(p, RecordNumber(Val(afterBar)))) ReportUnpackError(p, given);
   const std::string price = PriceText(p.priceBuffer);
-  std::string description = given.substr(0, bar);
-  if (description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
-    ReportUnpackError(p, given);
-    // Cut, so that the entry keeps its price and reference in their columns.
-    description.resize(kDescriptionWidth);
-  }
-  description.resize(kDescriptionWidth, ' ');
-  text = description + price;
-  if (bar != std::string::npos) text += given.substr(bar);
+  const std::size_t descriptionLength = std::min(bar, given.size());
+  // Cut, so that the entry keeps its price and reference in their columns.
+  if (descriptionLength > static_cast<std::size_t>(kDescriptionWidth)) ReportUnpackError(p, given);
+  text.assign(given, 0, std::min(descriptionLength, static_cast<std::size_t>(kDescriptionWidth)));
+  text.resize(kDescriptionWidth, ' ');
+  text += price;
+  if (bar != std::string::npos) text.append(given, bar);
 }
 
 void UnpackItemDetail(Program& p, std::string& text) {
@@ -126,7 +123,7 @@ void UnpackItemDetail(Program& p, std::string& text) {
   // Room for the usual few offers; a damaged count does not reserve more.
   constexpr std::int64_t kUsualOffers = 16;
   const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
-  prices.reserve(room * kPriceFieldWidth);
+  prices.reserve(room * kPriceEntryWidth);
   vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
     if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);

@@ -8,6 +8,9 @@
 
 namespace qf {
 
+// One price in the price list, right-aligned: "    2.50".
+inline constexpr std::size_t kPriceEntryWidth = 8;
+
 // One offer's vendor characters: the name and the two telephone numbers.
 inline constexpr std::size_t kVendorEntryWidth = kVendorNameWidth + 2 * kPhoneWidth;  // 59
 

@@ -29,7 +29,38 @@ void MoveToColumn(std::string& line, int column) {
   if (line.size() < target) line.append(target - line.size(), ' ');
 }
 
+// Whether text is a price as unpacking writes it and the price column shows it unchanged: eight
+// characters, blanks, an optional minus, whole dollars without leading zeros, two decimals; not
+// "-0.00", which the column shows without its sign.
+bool IsPlainPrice(std::string_view text) {
+  if (text.size() != kPriceEntryWidth) return false;
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  const bool negative = text[at] == '-';
+  if (negative) ++at;
+  const std::size_t point = text.size() - 3;
+  if (at >= point || text[point] != '.') return false;
+  if (text[at] == '0' && point - at > 1) return false;
+  bool zero = true;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    if (i == point) continue;
+    if (text[i] < '0' || text[i] > '9') return false;
+    zero = zero && text[i] == '0';
+  }
+  return !(negative && zero);
+}
+
 }  // namespace
+
+void AppendPriceField(std::string& line, std::string_view priceText) {
+  // The text read as a number and written in the column's form, which for a plain price is the
+  // text itself: then it is not read at all.
+  if (IsPlainPrice(priceText)) {
+    line += priceText;
+  } else {
+    line += FormatNumberField("#####.##", Val(priceText));
+  }
+}
 
 std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
   if (IsBlank(searchTerms[1])) return "Reporting on all.";
@@ -62,7 +93,7 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     // A price too wide to be filled is read whole, so that it and the prices after it print right.
     const std::size_t priceLength = PriceTextWidth(prices);
     MoveToColumn(line, kPriceColumn);
-    line += FormatNumberField("#####.##", Val(prices.substr(0, priceLength)));
+    AppendPriceField(line, prices.substr(0, priceLength));
     const VendorFields vendor = VendorEntryAt(vendors, 0);
     MoveToColumn(line, kVendorColumn);
     line += vendor.name;

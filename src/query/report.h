@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/program_state.h"
 
@@ -14,6 +15,9 @@ std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms);
 
 // The header line and a line end.
 void PrintReportHeader(Program& p);
+// The price column of a report line: the price text read as a number, in the form "#####.##".
+void AppendPriceField(std::string& line, std::string_view priceText);
+
 // Expands entry in place and prints the item; raises pageLineCount by one per line after its first.
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount);
 // The form feed between pages.

@@ -56,7 +56,6 @@ const std::array<IntroLine, 11> kIntroLines{{
 
 void ShowContextHelp(Program& p) {
   StackCharge charge(p.stack, 100);
-  const int savedContext = p.helpContext;
   const std::string name = HelpFileName(p);
   // Help windows never nest.
   if (name.empty()) {
@@ -64,7 +63,6 @@ void ShowContextHelp(Program& p) {
     return;
   }
   ShowHelpWindow(p, name, 5, 5, 25, 75);
-  p.helpContext = savedContext;
 }
 
 void ShowHelpIntro(Program& p) {

@@ -22,26 +22,14 @@
 #include "support/fake_machine.h"
 #include "support/list_fixture.h"
 #include "support/pdf_reader.h"
+#include "support/report_fixture.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
 
-const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
 const std::string kNotReady = "Printer works better when turned on and on line.  Correct and touch enter";
 constexpr const char* kQueue = "quillfen";
-
-// The offer line without its line end; descriptions are plain ASCII or counted in code page bytes.
-std::string OfferLine(const std::string& description, const std::string& price) {
-  std::string line = description;
-  line.resize(53, '.');
-  line.resize(56, ' ');
-  line += price + "  " + kAcme.name;
-  line.resize(93, ' ');
-  line += kAcme.phone1;
-  line.resize(111, ' ');
-  return line + kAcme.phone2 + std::string(128 - 111 - kAcme.phone2.size(), ' ');
-}
 
 FixtureFiles Category() {
   return CategoryFixture("AB and CD caf\x82|1~1\r\nAB only|2~1\r\nCD and AB|3~1\r\n", {{1, 100}, {1, 250}, {1, 1999}},
@@ -50,10 +38,10 @@ FixtureFiles Category() {
 
 const std::string kHeader = "Reporting on selections: AB CD" + std::string(12, ' ');
 // The report as the printer's own bytes, and as the UTF-8 text of the queues that print text.
-const std::string kSelectionReport = "\x0F" + kHeader + "\r\n" + OfferLine("AB and CD caf\x82", "    1.00") + "\r\n" +
-                                     OfferLine("CD and AB", "   19.99") + "\r\n";
-const std::string kSelectionText = kHeader + "\n" + cp437::ToUtf8(OfferLine("AB and CD caf\x82", "    1.00")) + "\n" +
-                                   OfferLine("CD and AB", "   19.99") + "\n";
+const std::string kSelectionReport = "\x0F" + kHeader + "\r\n" + AcmeOfferLine("AB and CD caf\x82", "1.00") + "\r\n" +
+                                     AcmeOfferLine("CD and AB", "19.99") + "\r\n";
+const std::string kSelectionText = kHeader + "\n" + cp437::ToUtf8(AcmeOfferLine("AB and CD caf\x82", "1.00")) + "\n" +
+                                   AcmeOfferLine("CD and AB", "19.99") + "\n";
 
 std::string ReportKeys(const std::string& searchKeys) { return std::string(kToMainMenu) + "<F4><ENTER>a" + searchKeys; }
 

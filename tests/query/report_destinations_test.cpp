@@ -9,6 +9,7 @@
 
 #include "support/list_fixture.h"
 #include "support/pdf_reader.h"
+#include "support/report_fixture.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -16,24 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
-
 std::string ReportKeys(const std::string& searchKeys) { return std::string(kToMainMenu) + "<F4><ENTER>a" + searchKeys; }
-
-// The printed line of item "Item n" (or a further line of an item when lead is empty), n dollars.
-std::string OfferLine(const std::string& lead, int dollars) {
-  std::string line = lead;
-  if (!lead.empty()) line.resize(53, '.');
-  line.resize(56, ' ');
-  const std::string price = std::to_string(dollars) + ".00";
-  line += std::string(8 - price.size(), ' ') + price + "  " + kAcme.name;
-  line.resize(93, ' ');
-  line += kAcme.phone1;
-  line.resize(111, ' ');
-  line += kAcme.phone2;
-  line.resize(128, ' ');
-  return line;
-}
 
 struct Report {
   FixtureFiles files;
@@ -56,7 +40,7 @@ Report NumberedReport(int count, int bigAfter = 0, int bigPrices = 0) {
     list += name + "|" + std::to_string(first) + "~" + std::to_string(n) + "\r\n";
     for (int i = 0; i < n; ++i) {
       prices.push_back({1, (first + i) * 100});
-      r.pages.back().push_back(OfferLine(i == 0 ? name : "", first + i));
+      r.pages.back().push_back(AcmeOfferLine(i == 0 ? name : "", Dollars(first + i)));
     }
     onPage += n;
   };
@@ -194,7 +178,7 @@ TEST(TextReport, IsUtf8ByteForByteWithControlBytesAsTheirGlyphs) {
   const auto r = RunScenario(files, ReportKeys("<ENTER>"), options);
   ASSERT_EQ(r.status, 0) << r.error;
   const auto line = [](const std::string& utf8Lead, std::size_t codePageWidth, int dollars) {
-    return utf8Lead + OfferLine(std::string(codePageWidth, 'x'), dollars).substr(codePageWidth) + "\n";
+    return utf8Lead + AcmeOfferLine(std::string(codePageWidth, 'x'), Dollars(dollars)).substr(codePageWidth) + "\n";
   };
   const std::string expected = "Reporting on all.\n" + line("Caf\u00e9 cr\u00e8me", 10, 1) +
                                line("Bad \u2640\u263cname", 10, 2);

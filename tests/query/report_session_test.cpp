@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "support/list_fixture.h"
+#include "support/report_fixture.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
 namespace {
-
-const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
 
 const std::string kOnPrompt = "Output will be directed to your printer. F1=Help  ESC=cancel  Enter to proceed.";
 const std::string kNotReady = "Printer works better when turned on and on line.  Correct and touch enter";
@@ -33,17 +32,7 @@ bool MainMenuShown(const Snapshot& s) { return RowHas(s, 8, " Quillfen ") && Row
 std::string NumberedReport(int count) {
   std::string report = "\x0FReporting on all.\r\n";
   for (int n = 1; n <= count; ++n) {
-    std::string line = "Item " + std::to_string(n);
-    line.resize(53, '.');
-    line.resize(56, ' ');
-    const std::string price = std::to_string(n) + ".00";
-    line += std::string(8 - price.size(), ' ') + price + "  " + kAcme.name;
-    line.resize(93, ' ');
-    line += kAcme.phone1;
-    line.resize(111, ' ');
-    line += kAcme.phone2;
-    line.resize(128, ' ');
-    report += line + "\r\n";
+    report += AcmeOfferLine("Item " + std::to_string(n), Dollars(n)) + "\r\n";
     if (n % 52 == 0 && n < count) report += '\x0C';
   }
   return report;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "support/list_fixture.h"
+#include "support/report_fixture.h"
 
 namespace qf::test {
 namespace {
 
-const VendorRecord kAcme{"Acme Computers", "(212) 555-0101", "(212) 555-0102"};
 const VendorRecord kBits{"Bits and Bytes", "(313) 555-0201", "(313) 555-0202"};
 const VendorRecord kCasa{"Casa Micro", "(415) 555-0301", ""};
 

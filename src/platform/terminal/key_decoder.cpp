@@ -70,6 +70,19 @@ constexpr int kMouseModifiers = 4 | 8 | 16;
 constexpr int kMouseMotion = 32;
 constexpr int kLegacyRelease = 3;
 
+int MouseButton(int value) { return value & ~(kMouseModifiers | kMouseMotion); }
+
+// A report of the button value the terminal sent (modifier and motion bits left out); a motion
+// is no press.
+DecodedKey MouseKey(int value, int col, int row, bool released) {
+  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
+  decoded.mouse.button = MouseButton(value);
+  decoded.mouse.col = col;
+  decoded.mouse.row = row;
+  decoded.mouse.press = !released && (value & kMouseMotion) == 0;
+  return decoded;
+}
+
 // "[<button;col;row" and M (pressed) or m (released), as the terminal's extended reports come.
 DecodedKey ExtendedMouse(const std::string& sequence) {
   int values[3] = {0, 0, 0};
@@ -86,12 +99,7 @@ DecodedKey ExtendedMouse(const std::string& sequence) {
     }
   }
   if (index != 2) return {};
-  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
-  decoded.mouse.button = values[0] & ~(kMouseModifiers | kMouseMotion);
-  decoded.mouse.col = values[1];
-  decoded.mouse.row = values[2];
-  decoded.mouse.press = sequence.back() == 'M' && (values[0] & kMouseMotion) == 0;
-  return decoded;
+  return MouseKey(values[0], values[1], values[2], sequence.back() == 'm');
 }
 
 }  // namespace
@@ -199,14 +207,8 @@ DecodedKey KeyDecoder::LegacyMouse(ByteSource& in) {
     }
     value = *next - 32;
   }
-  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
-  const int button = values[0] & ~(kMouseModifiers | kMouseMotion);
-  decoded.mouse.button = button;
-  decoded.mouse.col = values[1];
-  decoded.mouse.row = values[2];
   // A release names no button; the wheel has none.
-  decoded.mouse.press = button != kLegacyRelease && (values[0] & kMouseMotion) == 0;
-  return decoded;
+  return MouseKey(values[0], values[1], values[2], MouseButton(values[0]) == kLegacyRelease);
 }
 
 DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {

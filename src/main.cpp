@@ -11,14 +11,12 @@
 #include <optional>
 #include <sstream>
 
-#include "core/jumps.h"
 #include "core/program_state.h"
-#include "platform/ending_signal.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_backend.h"
-#include "shell/start_program.h"
+#include "shell/run_program.h"
 
 namespace {
 
@@ -96,33 +94,15 @@ int Run(qf::Backend& backend, const std::string& printer, const std::string& dat
   qf::Machine machine(backend, printer);
   machine.files.SetFolder(dataFolder);
   qf::Program program(machine);
-  int status = 0;
-  std::string failure;
-  try {
-    qf::StartProgram(program);
-  } catch (const qf::ExitToSystem&) {
-    status = 0;
-  } catch (const qf::RunEnded& ended) {
-    status = ended.status;
-  } catch (const qf::ProgramError& error) {
-    status = 1;
-    failure = FailureText(error, dataFolder);
-  } catch (const std::exception& error) {
-    status = 1;
-    failure = std::string("internal error: ") + error.what();
-  }
-  // A call that an ending signal cut short may have failed on its way out: the signal ended it.
-  if (const int signal = qf::PendingEndingSignal()) {
-    status = 128 + signal;
-    failure.clear();
-  }
-  machine.files.CloseAll();
-  machine.printer.Close();
-  backend.Shutdown(machine);
+  const qf::RunOutcome outcome = qf::RunProgram(program);
   // Why the printer was not ready, for a user who gave up at the message.
   for (const std::string& reason : machine.printer.Failures()) std::cerr << "quillfen: printer " << reason << '\n';
-  if (!failure.empty()) std::cerr << "quillfen: " << failure << '\n';
-  return status;
+  if (outcome.error) {
+    std::cerr << "quillfen: " << FailureText(*outcome.error, dataFolder) << '\n';
+  } else if (!outcome.failure.empty()) {
+    std::cerr << "quillfen: " << outcome.failure << '\n';
+  }
+  return outcome.status;
 }
 
 // What the command line asks for.

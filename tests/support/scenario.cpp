@@ -5,13 +5,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/jumps.h"
 #include "core/program_state.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
-#include "shell/start_program.h"
+#include "shell/run_program.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -52,29 +51,14 @@ std::optional<std::string> PrintedFile(const std::string& destination) {
 
 // The run as quillfen makes it: the program to its end, then channels, printer and back end
 // closed, the error line last.
-void RunProgram(Backend& backend, const std::string& printer, const ScenarioOptions& options,
-                ScenarioResult& result) {
+void RunOn(Backend& backend, const std::string& printer, const ScenarioOptions& options,
+           ScenarioResult& result) {
   Machine machine(backend, printer);
   Program program(machine);
   if (options.beforeStart) options.beforeStart(program);
-  std::string failure;
-  try {
-    StartProgram(program);
-  } catch (const ExitToSystem&) {
-    result.status = 0;
-  } catch (const RunEnded& ended) {
-    result.status = ended.status;
-  } catch (const ProgramError& error) {
-    result.status = 1;
-    failure = error.what();
-  } catch (const std::exception& error) {
-    result.status = 1;
-    failure = std::string("internal error: ") + error.what();
-  }
-  machine.files.CloseAll();
-  machine.printer.Close();
-  backend.Shutdown(machine);
-  if (!failure.empty()) result.error = "quillfen: " + failure;
+  const RunOutcome outcome = qf::RunProgram(program);
+  result.status = outcome.status;
+  if (!outcome.failure.empty()) result.error = "quillfen: " + outcome.failure;
 }
 
 }  // namespace
@@ -110,7 +94,7 @@ ScenarioResult RunScenario(const FixtureFiles& files, std::string_view keys, con
     result.error = "quillfen: -:" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what();
     return result;
   }
-  RunProgram(*backend, printer, options, result);
+  RunOn(*backend, printer, options, result);
   backend.reset();
   if (options.afterRun) options.afterRun(directory.Path());
   result.snapshotJson = json.str();

@@ -91,23 +91,27 @@ std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber) {
 }
 
 void UnpackListEntry(Program& p, std::string& text) {
-  const std::string given = text;
+  // text is replaced only at the end.
+  const std::string_view given = text;
   const std::size_t bar = given.find('|');
-  const std::string_view afterBar =
-      bar == std::string::npos ? std::string_view{} : std::string_view(given).substr(bar + 1);
+  const std::string_view afterBar = bar == std::string_view::npos ? std::string_view{} : given.substr(bar + 1);
   if (!ReadPriceRecord(p, RecordNumber(Val(afterBar)))) ReportUnpackError(p, given);
   const std::string price = PriceText(p.priceBuffer);
-  const std::size_t descriptionLength = std::min(bar, given.size());
+  const std::string_view description = given.substr(0, bar);
   // Cut, so that the entry keeps its price and reference in their columns.
-  if (descriptionLength > static_cast<std::size_t>(kDescriptionWidth)) ReportUnpackError(p, given);
-  text.assign(given, 0, std::min(descriptionLength, static_cast<std::size_t>(kDescriptionWidth)));
-  text.resize(kDescriptionWidth, ' ');
-  text += price;
-  if (bar != std::string::npos) text.append(given, bar);
+  if (description.size() > static_cast<std::size_t>(kDescriptionWidth)) ReportUnpackError(p, given);
+  std::string entry;
+  entry.reserve(kDescriptionWidth + price.size() + (bar == std::string_view::npos ? 0 : given.size() - bar));
+  entry.append(description.substr(0, kDescriptionWidth));
+  entry.resize(kDescriptionWidth, ' ');
+  entry += price;
+  if (bar != std::string_view::npos) entry.append(given.substr(bar));
+  text = std::move(entry);
 }
 
 void UnpackItemDetail(Program& p, std::string& text) {
-  const std::string given = text;
+  // text is replaced only at the end.
+  const std::string_view given = text;
   const std::size_t bar = given.find('|');
   // The count follows the "~" of the reference: a "~" in a damaged description is its text.
   const std::size_t tilde = given.find('~', bar == std::string::npos ? 0 : bar);

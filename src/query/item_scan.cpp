@@ -103,7 +103,7 @@ void LoadMatchingItems(Program& p, int& itemCount) {
   for (;;) {
     while (!files.Eof(kListChannel) && pageCount < limit) {
       if (prefilter && PassLinesWithoutMatch(p, *prefilter)) continue;
-      const std::string line = files.LineInput(kListChannel);
+      std::string line = files.LineInput(kListChannel);
       p.m.CheckPoint(CheckKind::ScanLine);
       if (!ItemMatches(p, line)) continue;
       ++pageCount;
@@ -113,7 +113,7 @@ void LoadMatchingItems(Program& p, int& itemCount) {
         con.Locate(kListTopRow, 4);
       }
       ++itemCount;
-      std::string entry = line;
+      std::string entry = std::move(line);
       UnpackListEntry(p, entry);
       entry.resize(kItemEntryWidth, ' ');
       if (itemCount <= kItemTableSize) p.itemTable[static_cast<std::size_t>(itemCount)] = entry;

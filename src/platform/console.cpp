@@ -1,9 +1,6 @@
 #include "platform/console.h"
 
 #include <algorithm>
-#include <string>
-
-#include "platform/number_text.h"
 
 namespace qf {
 
@@ -62,14 +59,6 @@ void Console::Print(std::string_view text) {
 void Console::LineEnd() {
   NextRow();
   Touch();
-}
-
-void Console::PrintNumber(double value) { Print(ConsoleNumberText(value)); }
-
-void Console::TabTo(int col) {
-  col = std::clamp(col, 1, kScreenCols);
-  if (wrapPending_ || col_ > col) LineEnd();
-  if (col_ < col) Print(std::string(col - col_, ' '));
 }
 
 }  // namespace qf

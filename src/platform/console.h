@@ -49,10 +49,6 @@ class Console {
   void Print(std::string_view text);
   // Column 1 of the next row (scrolling from row 25).
   void LineEnd();
-  // A number as the console prints it: sign or blank, digits, one trailing blank.
-  void PrintNumber(double value);
-  // Blanks up to column col; a cursor already past it goes to the next line first.
-  void TabTo(int col);
 
   Cell& At(int row, int col) { return cells_[Index(row, col)]; }
   const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }

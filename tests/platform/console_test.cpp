@@ -77,20 +77,6 @@ TEST(Console, ColoursKeepTheirLowFourBitsAndClearUsesThem) {
   EXPECT_EQ(con.Col(), 1);
 }
 
-TEST(Console, NumbersAndTabs) {
-  Console con;
-  con.Locate(2, 1);
-  con.PrintNumber(7);
-  con.PrintNumber(-3);
-  EXPECT_EQ(RowText(con, 2).substr(0, 7), " 7 -3  ");
-  con.Locate(5, 3);
-  con.TabTo(8);
-  EXPECT_EQ(con.Col(), 8);
-  con.TabTo(4);
-  EXPECT_EQ(con.Row(), 6);
-  EXPECT_EQ(con.Col(), 4);
-}
-
 TEST(Console, ControlBytesAreGlyphs) {
   Console con;
   con.Locate(1, 1);

@@ -151,10 +151,10 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   std::string sequence(1, static_cast<char>(b));
   const auto third = in.Get();
   if (!third) return AltKey(b);
-  // A control byte cuts a sequence short; it is a key of its own.
+  // A control byte cuts a sequence short; it is a key of its own, after the Alt key it leaves.
   if (IsControlByte(*third)) {
     in.Unget(*third);
-    return {};
+    return AltKey(b);
   }
   sequence += static_cast<char>(*third);
   if (b == '[' && *third == 'M') return LegacyMouse(in);

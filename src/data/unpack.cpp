@@ -122,16 +122,19 @@ void UnpackItemDetail(Program& p, std::string& text) {
   const std::int64_t last = first + count - 1;
   const std::int64_t fileRecords = p.m.files.RecordCount(kPriceChannel);
 
-  std::string prices;
-  std::string vendors;
+  // The prices go straight after the description, the vendors after them once all are read.
   // Room for the usual few offers; a damaged count does not reserve more.
   constexpr std::int64_t kUsualOffers = 16;
   const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
-  prices.reserve(room * kPriceEntryWidth);
+  std::string item;
+  item.reserve(kDescriptionWidth + room * (kPriceEntryWidth + kVendorEntryWidth) + 1);
+  item.append(given.substr(0, kDescriptionWidth));
+  item.resize(kDescriptionWidth, ' ');
+  std::string vendors;
   vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
     if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);
-    prices += PriceText(p.priceBuffer);
+    item += PriceText(p.priceBuffer);
     if (!ReadVendorRecord(p, p.priceBuffer.vendor)) ReportUnpackError(p, given);
     vendors += p.vendorBuffer.name;
     vendors += p.vendorBuffer.phone1;
@@ -142,11 +145,6 @@ void UnpackItemDetail(Program& p, std::string& text) {
     for (std::int64_t n = std::max<std::int64_t>(first, 1); n <= std::min(last, fileRecords); ++n) unpackRecord(n);
     if (last > fileRecords) unpackRecord(std::max(first, fileRecords + 1));
   }
-  std::string item;
-  item.reserve(kDescriptionWidth + prices.size() + 1 + vendors.size());
-  item.append(given, 0, kDescriptionWidth);
-  item.resize(kDescriptionWidth, ' ');
-  item += prices;
   item += '~';
   item += vendors;
   text = std::move(item);

@@ -83,6 +83,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyStrings) {
       {"a modified arrow is skipped whole", "\x1b[1;5Aa", {"a"}},
       {"a runaway sequence is skipped whole", "\x1b[" + std::string(100, '1') + "~b", {"b"}},
       {"a control byte inside a sequence is its own key", "\x1b[1\r", {kEnterKey}},
+      {"also right after ESC O (Alt+O then) or the console's ESC [ [", "\x1bO\x1b\x1b[[\r",
+       {ExtendedKey(24), kEscKey, kEnterKey}},
       {"Ctrl-L is a redraw, not a key", "a\x0c", {"a", "REDRAW"}},
       {"extended mouse reports", "\x1b[<0;12;1M\x1b[<0;12;1m\x1b[<65;3;200M",
        {"MOUSE 0 1 12 press", "MOUSE 0 1 12 release", "MOUSE 65 200 3 press"}},

@@ -62,6 +62,7 @@ DecodedKey AltKey(std::uint8_t b) {
   return {};
 }
 
+bool IsControlByte(std::uint8_t b) { return b < 32 || b == kDeleteByte; }
 bool IsCsiParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsCsiFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -141,7 +142,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   // Alt+1 ... Alt+0 stand in for F1 ... F10 where the terminal keeps the function keys.
   if (b >= '1' && b <= '9') return Key(FunctionKey(b - '0'));
   if (b == '0') return Key(FunctionKey(10));
-  if (b < 32 || b == kDeleteByte) {
+  if (IsControlByte(b)) {
     // Esc just before another Esc, Enter, Backspace ...: both count.
     in.Unget(b);
     return Key(kEsc);
@@ -150,6 +151,11 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
   std::string sequence(1, static_cast<char>(b));
   const auto third = in.Get();
   if (!third) return AltKey(b);
+  // A control byte cuts a sequence short; it is a key of its own, after the Alt key it leaves.
+  if (IsControlByte(*third)) {
+    in.Unget(*third);
+    return AltKey(b);
+  }
   sequence += static_cast<char>(*third);
   if (b == '[' && *third == 'M') return LegacyMouse(in);
   if (b == 'O' || (IsCsiFinal(*third) && *third != '[')) return Lookup(sequence);
@@ -157,6 +163,10 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
     // The Linux console's F1 to F5: ESC [ [ letter.
     const auto letter = in.Get();
     if (!letter) return {};
+    if (IsControlByte(*letter)) {
+      in.Unget(*letter);
+      return {};
+    }
     sequence += static_cast<char>(*letter);
     return Lookup(sequence);
   }
@@ -176,7 +186,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
       if (sequence[1] == '<' && (*next == 'M' || *next == 'm')) return ExtendedMouse(sequence);
       return Lookup(sequence);
     }
-    // A control byte cuts the sequence short; it is a key of its own.
+    // A control byte, as above.
     in.Unget(*next);
     return {};
   }

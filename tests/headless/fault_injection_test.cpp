@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/scenario.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {
@@ -200,6 +201,46 @@ TEST_F(FaultInjection, PrinterFileThatStopsGrowingAtAnyByteIsAPrinterNotReady) {
       }
     }
   }
+}
+
+// The same report in-process, the printer file's limit lifted while the program says the printer
+// is not ready: after the key, the report goes on from the byte that did not fit, so the paper is
+// the whole report, nothing lost and nothing doubled, wherever the limit stopped it.
+TEST_F(FaultInjection, PrinterFileThatGrowsAgainGetsTheWholeReport) {
+  const std::string keys = "<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><DUMP>x<F10>";
+  ScenarioOptions options;
+  options.baseDirectory = QUILLFEN_SAMPLE_DIR;
+  options.printer = "paper";
+  const ScenarioResult whole = RunScenario({}, keys, options);
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  ASSERT_GT(whole.printed.size(), 100u);
+
+  // A write past the limit fails with EFBIG instead of ending the process.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  bool wasNotReady = false;
+  std::size_t limit = 1;
+  options.beforeStart = [&](Program&) {
+    // Set here, once the run's files are in place; lifted at the first snapshot.
+    const rlimit limited{static_cast<rlim_t>(limit), unlimited.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  };
+  options.onSnapshot = [&](const Snapshot& s) {
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    wasNotReady = wasNotReady || TextUtf8(s, 25).find("Printer works better") != std::string::npos;
+  };
+  const std::size_t stride = kSanitized ? 5 : 1;
+  for (; limit < whole.printed.size(); limit += stride) {
+    SCOPED_TRACE("printer file limited to " + std::to_string(limit) + " bytes until the retry");
+    wasNotReady = false;
+    const ScenarioResult run = RunScenario({}, keys, options);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_TRUE(wasNotReady);
+    ASSERT_EQ(run.printed, whole.printed);
+  }
+  std::signal(SIGXFSZ, previous);
 }
 
 // Snapshots written to a file that stops growing at the start of every line and in its middle:

@@ -1,9 +1,9 @@
 // The key monkey: random key scripts, weighted toward what users press, run on the sample data
-// and on damaged copies of it. Every run must end with status 0, or 1 with a fatal error's line;
-// every snapshot must be a whole screen with the cursor on it and nothing that a terminal would
-// take as a control character; F1 then Esc, and F5 then a key, must give back the screen they
-// covered; the data files must be as they were. Each run's seed decides everything about it and
-// is printed when it fails.
+// and on damaged copies of it, on a colour display or a monochrome one. Every run must end with
+// status 0, or 1 with a fatal error's line; every snapshot must be a whole screen with the cursor
+// on it and nothing that a terminal would take as a control character; F1 then Esc, and F5 then
+// a key, must give back the screen they covered; the data files must be as they were. Each run's
+// seed decides everything about it and is printed when it fails.
 //
 // QUILLFEN_MONKEY_RUNS (scripts per shard) and QUILLFEN_MONKEY_SEED (the first seed) make longer
 // or other runs; scripts/monkey.sh runs them.
@@ -176,8 +176,11 @@ Script RandomScript(Random& random) {
       s.keys += std::string("<WAIT ") + kWaits[Below(random, 4)] + ">";
       continue;
     }
-    if (roll < 0.17) s.keys += "<AHEAD>";
-    else if (roll < 0.21) s.keys += "<AFTER " + std::to_string(Below(random, 60)) + ">";
+    if (roll < 0.17) {
+      s.keys += "<AHEAD>";
+    } else if (roll < 0.21) {
+      s.keys += "<AFTER " + std::to_string(Below(random, 60)) + ">";
+    }
     s.keys += RandomKey(random);
   }
   return s;
@@ -339,10 +342,11 @@ int RunMonkey(std::uint64_t seed, Watchdog& watchdog) {
   const bool damaged = Chance(random, 0.5);
   const FixtureFiles files = damaged ? DamagedCopy(random, damage) : SampleFiles();
   const Script script = RandomScript(random);
-  SCOPED_TRACE("seed " + std::to_string(seed) + (damaged ? ", damaged copy: " + damage : ", sample") + "\nkeys: " +
-               script.keys);
-  watchdog.Start("seed " + std::to_string(seed));
   ScenarioOptions options;
+  options.mono = Chance(random, 0.2);
+  SCOPED_TRACE("seed " + std::to_string(seed) + (damaged ? ", damaged copy: " + damage : ", sample") +
+               (options.mono ? ", monochrome" : "") + "\nkeys: " + script.keys);
+  watchdog.Start("seed " + std::to_string(seed));
   // The help context at each snapshot, for the probes.
   const Program* program = nullptr;
   std::vector<int> helpContexts;

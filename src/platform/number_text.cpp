@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -17,9 +18,17 @@ double Val(std::string_view text) {
   }
   const std::size_t start = pos;
   bool digits = false;
+  std::uint64_t whole = 0;
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    whole = whole * 10 + static_cast<std::uint64_t>(text[pos] - '0');
     ++pos;
     digits = true;
+  }
+  // A whole number of up to 15 digits is exact in a double: no need to read it again.
+  constexpr std::size_t kExactDigits = 15;
+  if (digits && pos - start <= kExactDigits && (pos == text.size() || text[pos] != '.')) {
+    const auto value = static_cast<double>(whole);
+    return negative ? -value : value;
   }
   if (pos < text.size() && text[pos] == '.') {
     ++pos;

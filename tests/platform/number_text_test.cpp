@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 #include "platform/number_text.h"
 
@@ -20,6 +23,17 @@ TEST(NumberText, ValReadsTheLeadingNumber) {
   for (const auto& tc : cases) EXPECT_DOUBLE_EQ(Val(tc.text), tc.value) << '"' << tc.text << '"';
   EXPECT_TRUE(std::isinf(Val(std::string(400, '9'))));
   EXPECT_EQ(Val("0." + std::string(400, '0') + "1"), 0.0);
+}
+
+TEST(NumberText, ValReadsWholeNumbersAsTheLibraryDoes) {
+  std::mt19937_64 random(9);
+  for (int n = 0; n < 20000; ++n) {
+    std::string digits = std::to_string(random() >> (random() % 64));
+    digits = digits.substr(0, 1 + random() % 18);  // up to 18 digits, past where doubles are exact
+    for (const std::string& text : {digits, "-" + digits, "  +" + digits + "~3", "00" + digits + "|"}) {
+      EXPECT_EQ(Val(text), std::strtod(text.c_str(), nullptr)) << text;
+    }
+  }
 }
 
 TEST(NumberText, RoundHalfEven) {

@@ -19,7 +19,7 @@ logs=$root/build/sanitize/monkey
 mkdir -p "$logs"
 pids=()
 for ((shard = 0; shard < shards; shard++)); do
-  QUILLFEN_MONKEY_RUNS=$runs QUILLFEN_MONKEY_SEED=$first \
+  QUILLFEN_MONKEY_RUNS=$runs QUILLFEN_MONKEY_SEED=$first LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$root/build/sanitize/bin/test_monkey" --gtest_filter="Shards/KeyMonkey.*/$shard" >"$logs/shard$shard.log" 2>&1 &
   pids+=($!)

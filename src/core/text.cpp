@@ -2,13 +2,6 @@
 
 namespace qf {
 
-char UpperCaseAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-std::string UpperCaseAscii(std::string text) {
-  for (char& ch : text) ch = UpperCaseAscii(ch);
-  return text;
-}
-
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -1,13 +1,11 @@
-// Text helpers every layer shares: ASCII upper case, and blanks (spaces) at the ends of a text.
+// Text helpers every layer shares: ASCII upper case (from the platform, whose key and file names
+// need it too), and blanks (spaces) at the ends of a text.
 #pragma once
-#include <string>
 #include <string_view>
 
-namespace qf {
+#include "platform/ascii_case.h"
 
-// a to z become A to Z; every other byte stays, code page 437 letters too.
-char UpperCaseAscii(char ch);
-std::string UpperCaseAscii(std::string text);
+namespace qf {
 
 // True for an empty text and one of spaces only.
 bool IsBlank(std::string_view text);

@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/errors.h"
 
 namespace qf {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
+           return UpperCaseAscii(x) == UpperCaseAscii(y);
          });
 }
 

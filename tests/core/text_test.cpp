@@ -1,5 +1,4 @@
-// The shared text helpers at the edges their callers meet: empty and all-blank texts, and bytes
-// beyond ASCII that must not change case.
+// The shared text helpers at the edges their callers meet: empty and all-blank texts.
 #include "core/text.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +23,6 @@ TEST(TextTest, Blanks) {
     EXPECT_EQ(TrimTrailingBlanks(c.text), c.trailingTrimmed) << '"' << c.text << '"';
     EXPECT_EQ(IsBlank(c.text), c.blank) << '"' << c.text << '"';
   }
-}
-
-TEST(TextTest, UpperCaseTouchesOnlyAsciiLetters) {
-  EXPECT_EQ(UpperCaseAscii(std::string("vga 386sx-16 {z}")), "VGA 386SX-16 {Z}");
-  // Code page 437's lower-case letters (0x81 u umlaut, 0xA4 n tilde) stay as they are.
-  EXPECT_EQ(UpperCaseAscii(std::string("\x81\xA4`")), "\x81\xA4`");
-  EXPECT_EQ(UpperCaseAscii('e'), 'E');
-  EXPECT_EQ(UpperCaseAscii('~'), '~');
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 
@@ -50,12 +50,6 @@ const std::array<NamedKey, 26>& NamedKeys() {
       {"DEL", ExtendedKey(scan::Del)},
   }};
   return keys;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Columns count characters, not bytes: every byte that does not continue a UTF-8 sequence.
@@ -148,7 +142,7 @@ class Parser {
 
     const std::string_view body = Trim(inside);
     const std::size_t gap = std::find_if(body.begin(), body.end(), IsBlank) - body.begin();
-    const std::string name = Upper(body.substr(0, gap));
+    const std::string name = UpperCaseAscii(std::string(body.substr(0, gap)));
     const std::string_view argument = Trim(body.substr(gap));
     const std::string shown = "<" + std::string(inside) + ">";
     // Both are views into inside: the argument (or the name, when there is none) starts here.

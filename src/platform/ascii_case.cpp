@@ -1,0 +1,12 @@
+#include "platform/ascii_case.h"
+
+namespace qf {
+
+char UpperCaseAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+std::string UpperCaseAscii(std::string text) {
+  for (char& ch : text) ch = UpperCaseAscii(ch);
+  return text;
+}
+
+}  // namespace qf

@@ -118,7 +118,7 @@ std::vector<long long> OffsetsInto(const fs::path& file) {
   return offsets;
 }
 
-TEST_F(FaultInjection, ReadErrorAnywhereInADataFileIsAClearFatalErrorOrAnUnpackingError) {
+TEST_F(FaultInjection, ReadErrorAnywhereInADataFileEndsTheRunNamingTheFile) {
   const std::string keys = Keys(kEveryReader);
   const Outcome clean = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper"});
   ASSERT_EQ(clean.status, 0) << clean.err;
@@ -128,6 +128,7 @@ TEST_F(FaultInjection, ReadErrorAnywhereInADataFileIsAClearFatalErrorOrAnUnpacki
       SCOPED_TRACE(std::string(file) + " failing after " + std::to_string(after) + " bytes");
       const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "paper"},
                                       FaultEnvironment(file, after, "eio"));
+      // Status 0 where the run read less of the file than the fault needed.
       ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status << ": " << run.err;
       if (run.status == 1) {
         ++failed;

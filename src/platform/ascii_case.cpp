@@ -9,4 +9,11 @@ std::string UpperCaseAscii(std::string text) {
   return text;
 }
 
+char LowerCaseAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+std::string LowerCaseAscii(std::string text) {
+  for (char& ch : text) ch = LowerCaseAscii(ch);
+  return text;
+}
+
 }  // namespace qf

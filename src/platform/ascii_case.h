@@ -9,4 +9,8 @@ namespace qf {
 char UpperCaseAscii(char ch);
 std::string UpperCaseAscii(std::string text);
 
+// A to Z become a to z; every other byte stays.
+char LowerCaseAscii(char ch);
+std::string LowerCaseAscii(std::string text);
+
 }  // namespace qf

@@ -118,11 +118,6 @@ class SpoolFile {
 };
 
 // A job name is UTF-8; trailing blanks of the header line are not part of it.
-std::string JobName(std::string_view title) {
-  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  return cp437::ToUtf8(title);
-}
-
 class QueueDestination : public ByteDestination {
  public:
   QueueDestination(std::string queue, ByteForm form) : ByteDestination(form), queue_(std::move(queue)), form_(form) {}
@@ -130,7 +125,7 @@ class QueueDestination : public ByteDestination {
   bool FinishJob(std::string_view title) override {
     if (HasUnsent() && !Retry()) return false;
     if (!job_.HasBytes()) return true;
-    if (!Submit(JobName(title))) {
+    if (!Submit(cp437::ToUtf8(title))) {
       ready_ = false;
       return false;
     }

@@ -24,8 +24,6 @@ class Printer {
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
-  const std::string& Destination() const { return destinationName_; }
-
   // Opening never fails on its own: a destination that cannot take the output shows itself when
   // the first thing is sent.
   void Open();

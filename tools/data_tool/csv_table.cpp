@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "tool_error.h"
 
 namespace qf::data_tool {
@@ -124,11 +125,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 bool AllEmpty(const CsvRow& row) {
   for (const auto& field : row.fields) {
     if (!field.text.empty()) return false;
@@ -157,7 +153,7 @@ std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::str
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const std::string name = Trimmed(header.fields[i].text);
     found.push_back("\"" + name + "\"");
-    if (std::find(names.begin(), names.end(), Lowered(name)) == names.end()) {
+    if (std::find(names.begin(), names.end(), LowerCaseAscii(name)) == names.end()) {
       others.push_back(name.empty() ? "column " + std::to_string(i + 1) + " (no name)" : "\"" + name + "\"");
     }
   }
@@ -165,7 +161,7 @@ std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::str
   for (auto name : names) {
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-      if (Lowered(Trimmed(header.fields[i].text)) == name) at.push_back(i);
+      if (LowerCaseAscii(Trimmed(header.fields[i].text)) == name) at.push_back(i);
     }
     const std::string place = file + " line " + std::to_string(header.line) + ": ";
     if (at.empty()) {

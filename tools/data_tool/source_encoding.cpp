@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "source_text.h"
 #include "tool_error.h"
@@ -61,16 +62,10 @@ std::string Converted(std::string_view bytes, const char* from, const char* show
   return out;
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return lowered;
-}
-
 }  // namespace
 
 std::optional<SourceEncoding> EncodingNamed(std::string_view name) {
-  const std::string n = Lowered(name);
+  const std::string n = LowerCaseAscii(std::string(name));
   if (n == "utf-8" || n == "utf8") return SourceEncoding::Utf8;
   if (n == "cp1252" || n == "windows-1252") return SourceEncoding::Cp1252;
   if (n == "latin1" || n == "latin-1" || n == "iso-8859-1") return SourceEncoding::Latin1;

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace qf {
@@ -57,7 +58,7 @@ int LetterScanCode(char letter) {
 DecodedKey AltKey(std::uint8_t b) {
   if (b == '-') return Key(ExtendedKey(130));
   if (b == '=') return Key(ExtendedKey(131));
-  const char lower = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+  const char lower = LowerCaseAscii(static_cast<char>(b));
   if (const int code = LetterScanCode(lower)) return Key(ExtendedKey(code));
   return {};
 }

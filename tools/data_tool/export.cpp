@@ -8,6 +8,7 @@
 #include "build.h"
 #include "check.h"
 #include "core/records.h"
+#include "core/text.h"
 #include "csv_table.h"
 #include "data_files.h"
 #include "money.h"
@@ -24,11 +25,6 @@ namespace qf::data_tool {
 namespace {
 
 using Notes = std::vector<std::string>;
-
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
 
@@ -92,8 +88,8 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
       notes.push_back(std::string(kVendorFile) + " record " + std::to_string(n) +
                       ": bytes the program never reads, or NUL characters, are not kept");
     }
-    table += CsvLine({std::to_string(n), Utf8(TrimmedRight(v.name)), Utf8(TrimmedRight(v.phone1)),
-                      Utf8(TrimmedRight(v.phone2))});
+    table += CsvLine({std::to_string(n), Utf8(TrimTrailingBlanks(v.name)), Utf8(TrimTrailingBlanks(v.phone1)),
+                      Utf8(TrimTrailingBlanks(v.phone2))});
   }
   return table;
 }

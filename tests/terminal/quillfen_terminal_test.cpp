@@ -42,6 +42,14 @@ void ToMainMenu(PtyTerminal& terminal) {
   terminal.Settle(50);
 }
 
+// From the start to the search window of the XT category, its first field waiting.
+void ToSearchWindow(PtyTerminal& terminal) {
+  ToMainMenu(terminal);
+  terminal.Send("A");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+  terminal.Settle(100);
+}
+
 int ColumnOf(const PtyTerminal& terminal, int row, const std::string& text) {
   return static_cast<int>(terminal.Row(row).find(text)) + 1;
 }
@@ -49,10 +57,7 @@ int ColumnOf(const PtyTerminal& terminal, int row, const std::string& text) {
 TEST(QuillfenTerminal, APasteIntoTheSearchFieldKeepsEveryCharacter) {
   QuillfenFolder folder;
   PtyTerminal terminal(OnSampleData(folder));
-  ToMainMenu(terminal);
-  terminal.Send("A");
-  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
-  terminal.Settle(100);
+  ToSearchWindow(terminal);
   const int bells = terminal.Bells();  // the search window's own tones
   terminal.Send("ABCDEFGHIJKLMNOPQRSTUVWXY");
   EXPECT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 > ABCDEFGHIJKLMNOPQRSTUVWXY") != 0; }));
@@ -63,10 +68,7 @@ TEST(QuillfenTerminal, APasteIntoTheSearchFieldKeepsEveryCharacter) {
 TEST(QuillfenTerminal, DiscardedTypeAheadTakesTheHeldKeysWithIt) {
   QuillfenFolder folder;
   PtyTerminal terminal(OnSampleData(folder));
-  ToMainMenu(terminal);
-  terminal.Send("A");
-  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
-  terminal.Settle(100);
+  ToSearchWindow(terminal);
   terminal.Send("\r");
   ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Enter number of your choice"));
   terminal.Settle(100);

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_backend.h"
+#include "query/term_prefilter.h"
 #include "shell/run_program.h"
 
 namespace {
@@ -205,6 +206,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
     return Fail(kUsageError, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
+  if (const std::string problem = qf::ScanPathProblem(); !problem.empty()) return Fail(kUsageError, problem);
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

@@ -11,12 +11,15 @@
 
 namespace qf {
 
-enum class ScanPath { Portable, Sse2, Avx2 };
+enum class ScanPath { Portable, Sse2, Avx2, Avx512 };
 
 bool ScanPathAvailable(ScanPath path);
-// The best path this processor has, or the one the environment variable QUILLFEN_SCAN_PATH
-// names ("portable", "sse2", "avx2") when the processor has that one.
+// The path the environment variable QUILLFEN_SCAN_PATH names ("portable", "sse2", "avx2",
+// "avx512bw"), or the best one this processor has when it is not set or empty.
 ScanPath ChosenScanPath();
+// Empty when QUILLFEN_SCAN_PATH is not set, is empty or names a path this processor has; else the usage
+// error, naming the paths it has.
+std::string ScanPathProblem();
 
 struct LineSkip {
   std::size_t bytes = 0;

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<ScanPath> Paths() {
   std::vector<ScanPath> paths;
-  for (const ScanPath path : {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2}) {
+  for (const ScanPath path : {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2, ScanPath::Avx512}) {
     if (ScanPathAvailable(path)) paths.push_back(path);
   }
   return paths;
@@ -67,7 +67,7 @@ TEST(TermPrefilter, SkipsExactlyTheLinesBeforeTheFirstOneHoldingTheTerm) {
 TEST(TermPrefilter, CountsLineEndsOnEveryPath) {
   std::mt19937 random(11);
   for (const ScanPath path : Paths()) {
-    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 255u * 32u, 255u * 32u + 5u, 100000u}) {
+    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 255u * 32u, 255u * 32u + 5u, 255u * 64u + 70u, 100000u}) {
       std::string text(length, 'x');
       for (char& c : text) c = random() % 3 == 0 ? '\n' : static_cast<char>(random());
       const auto want = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));

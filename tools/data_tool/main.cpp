@@ -10,7 +10,7 @@
 #include "command_line/parse_command_line.h"
 #include "command_line/usage_error.h"
 #include "export.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "replace_directory.h"
 #include "source_encoding.h"
 #include "tool_error.h"

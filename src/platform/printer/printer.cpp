@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/printer/cups_destination.h"
-#include "platform/printer/paper_size.h"
+#include "platform/printer/library_destinations.h"
 #include "platform/printer/path_destination.h"
-#include "platform/printer/pdf_destination.h"
 
 namespace qf {
 
@@ -36,10 +34,10 @@ bool IsKind(std::string_view destination, const DestinationKind& kind, std::stri
 
 std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination) {
   std::string_view target;
-  if (IsKind(destination, kLp, target)) return MakeQueueDestination(std::string(target), ByteForm::Utf8Text);
-  if (IsKind(destination, kLpRaw, target)) return MakeQueueDestination(std::string(target), ByteForm::Printer);
+  if (IsKind(destination, kLp, target)) return MakeLibraryDestination(LibraryDestination::TextQueue, std::string(target));
+  if (IsKind(destination, kLpRaw, target)) return MakeLibraryDestination(LibraryDestination::RawQueue, std::string(target));
   if (IsKind(destination, kText, target)) return MakePathDestination(std::string(target), ByteForm::Utf8Text);
-  if (IsKind(destination, kPdf, target)) return MakePdfDestination(std::string(target), LocalPaper());
+  if (IsKind(destination, kPdf, target)) return MakeLibraryDestination(LibraryDestination::Pdf, std::string(target));
   return MakePathDestination(std::string(destination), ByteForm::Printer);
 }
 

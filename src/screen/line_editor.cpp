@@ -1,4 +1,4 @@
-#include "data/line_editor.h"
+#include "screen/line_editor.h"
 
 #include "core/console_helpers.h"
 #include "core/text.h"

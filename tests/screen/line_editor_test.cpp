@@ -1,5 +1,5 @@
 // The line editor in a 25-column field at row 11, column 33, as the search window uses it.
-#include "data/line_editor.h"
+#include "screen/line_editor.h"
 
 #include <gtest/gtest.h>
 

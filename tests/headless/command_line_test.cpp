@@ -142,7 +142,9 @@ TEST_F(CommandLine, AScanPathTheProcessorLacksIsAUsageErrorNamingThePathsItHas) 
     SCOPED_TRACE(c.environment);
     EXPECT_EQ(Quillfen(c.environment, "--data data --keys keys"), c.status);
     EXPECT_TRUE(Read("err").starts_with(c.error)) << Read("err");
-    if (c.status == 2) EXPECT_TRUE(Read("err").ends_with(")\nTry 'quillfen --help' for more information.\n")) << Read("err");
+    if (c.status == 2) {
+      EXPECT_TRUE(Read("err").ends_with(")\nTry 'quillfen --help' for more information.\n")) << Read("err");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "query/term_prefilter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -8,15 +9,14 @@
 #include "core/text.h"
 #include "query/vector_search.h"
 
-
 namespace qf {
 
 namespace {
 
 // The search is tried on this much of the first lines to find the rarest term.
 constexpr std::size_t kSampleBytes = 64 * 1024;
-// Line ends are counted a stretch at a time when only so many lines may pass.
-constexpr std::size_t kCountStretch = 4096;
+// Nothing after a Ctrl-Z is part of the file.
+constexpr char kCtrlZ = 26;
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -64,12 +64,14 @@ bool AtTerm(const char* at, const char* term, std::size_t length) {
   return true;
 }
 
+// The first place in [begin, end) where the needle's term starts or a Ctrl-Z stands; end when
+// there is none.
 const char* FindPortable(const char* begin, const char* end, const TermPrefilter::Needle& n) {
   const std::size_t length = n.term.size();
-  if (static_cast<std::size_t>(end - begin) < length) return end;
-  const char* last = end - length;
-  for (const char* at = begin; at <= last; ++at) {
-    if ((static_cast<unsigned char>(at[n.firstAt]) | n.firstMask) == n.first &&
+  const char* last = static_cast<std::size_t>(end - begin) >= length ? end - length : nullptr;
+  for (const char* at = begin; at < end; ++at) {
+    if (*at == kCtrlZ) return at;
+    if (last != nullptr && at <= last && (static_cast<unsigned char>(at[n.firstAt]) | n.firstMask) == n.first &&
         (static_cast<unsigned char>(at[n.secondAt]) | n.secondMask) == n.second && AtTerm(at, n.term.data(), length)) {
       return at;
     }
@@ -84,61 +86,71 @@ std::uint64_t CountPortable(const char* begin, const char* end) {
 }
 
 // Just past the n-th LF of [begin, end), or end when it holds fewer.
-const char* AfterLineEnds(const char* begin, const char* end, std::uint64_t n, ScanPath path) {
+const char* AfterLineEnds(const char* begin, const char* end, std::uint64_t n) {
   const char* at = begin;
-  while (at < end) {
-    const char* stretchEnd = at + std::min<std::size_t>(kCountStretch, static_cast<std::size_t>(end - at));
-    const std::uint64_t inStretch = CountLineEnds(at, stretchEnd, path);
-    if (inStretch < n) {
-      n -= inStretch;
-      at = stretchEnd;
-      continue;
-    }
-    for (;;) {
-      at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stretchEnd - at))) + 1;
-      if (--n == 0) return at;
-    }
+  for (; n > 0 && at < end; --n) {
+    const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (lineEnd == nullptr) return end;
+    at = static_cast<const char*>(lineEnd) + 1;
   }
-  return end;
+  return at;
 }
 
-// Where the needle's term first occurs in [begin, end) case-blind (end when nowhere), the start
-// of the line it stands in (end when nowhere), and how many LF bytes come before that line.
+// The start of the line that holds at: just past the LF before it, or begin.
+const char* LineStart(const char* begin, const char* at) {
+  const void* lineEnd = at > begin ? ::memrchr(begin, '\n', static_cast<std::size_t>(at - begin)) : nullptr;
+  return lineEnd != nullptr ? static_cast<const char*>(lineEnd) + 1 : begin;
+}
+
+// Where the needle's term or a Ctrl-Z first stands in the first maxLines lines of [begin, end)
+// (null when nowhere), the start of its line (else the end of those lines), and how many LF
+// bytes come before that.
 struct TermSearch {
   const char* found;
   const char* lineStart;
   std::uint64_t linesBefore;
 };
 
-VectorSearch SearchVectors(const char* begin, const char* end, const TermPrefilter::Needle& needle, ScanPath path) {
+VectorSearch SearchVectors(const char* begin, const char* end, const TermPrefilter::Needle& needle, std::uint64_t maxLines,
+                           ScanPath path) {
 #if QUILLFEN_VECTOR_PATHS
   const VectorNeedle n{needle.term.data(), needle.term.size(), needle.firstAt, needle.secondAt,
                        needle.first,       needle.firstMask,   needle.second,  needle.secondMask};
   switch (path) {
     case ScanPath::Avx512:
-      return SearchAvx512(begin, end, n);
+      return SearchAvx512(begin, end, n, maxLines);
     case ScanPath::Avx2:
-      return SearchAvx2(begin, end, n);
+      return SearchAvx2(begin, end, n, maxLines);
     case ScanPath::Sse2:
-      return SearchSse2(begin, end, n);
+      return SearchSse2(begin, end, n, maxLines);
     case ScanPath::Portable:
       break;
   }
 #else
-  (void)end, (void)needle, (void)path;
+  (void)needle, (void)maxLines, (void)path;
 #endif
-  return {nullptr, begin, 0};
+  VectorSearch none;
+  none.stoppedAt = begin;
+  return none;
 }
 
-TermSearch SearchTerm(const char* begin, const char* end, const TermPrefilter::Needle& needle, ScanPath path) {
-  const VectorSearch vector = SearchVectors(begin, end, needle, path);
+TermSearch SearchTerm(const char* begin, const char* end, const TermPrefilter::Needle& needle, std::uint64_t maxLines,
+                      ScanPath path) {
+  // The portable loop counts no lines: it looks only as far as the lines that may pass.
+  if (path == ScanPath::Portable && maxLines < static_cast<std::size_t>(end - begin)) end = AfterLineEnds(begin, end, maxLines);
+  const VectorSearch vector = SearchVectors(begin, end, needle, maxLines, path);
+  if (vector.budgetSpent) return {nullptr, vector.stoppedAt, maxLines};
   const char* found = vector.found != nullptr ? vector.found : FindPortable(vector.stoppedAt, end, needle);
-  if (found == end) return {end, end, vector.lineEnds + CountPortable(vector.stoppedAt, end)};
-  // The lines before the one the term stands in.
-  const void* lineEnd = found > begin ? ::memrchr(begin, '\n', static_cast<std::size_t>(found - begin)) : nullptr;
-  const char* lineStart = lineEnd != nullptr ? static_cast<const char*>(lineEnd) + 1 : begin;
-  if (lineStart >= vector.stoppedAt) return {found, lineStart, vector.lineEnds + CountPortable(vector.stoppedAt, lineStart)};
-  return {found, lineStart, vector.lineEnds - CountPortable(lineStart, vector.stoppedAt)};
+  if (found == end) found = nullptr;
+  const char* lineStart = found != nullptr ? LineStart(begin, found) : end;
+  std::uint64_t linesBefore = lineStart >= vector.stoppedAt ? vector.lineEnds + CountPortable(vector.stoppedAt, lineStart)
+                                                             : vector.lineEnds - CountPortable(lineStart, vector.stoppedAt);
+  if (linesBefore > maxLines) {
+    // The lines that may pass ended in the last stretch looked at: back to the last of them.
+    found = nullptr;
+    for (; linesBefore > maxLines; --linesBefore) lineStart = LineStart(begin, lineStart - 1);
+  }
+  return {found, lineStart, linesBefore};
 }
 
 struct PathName {
@@ -161,12 +173,11 @@ std::optional<ScanPath> NamedScanPath() {
 }  // namespace
 
 #if QUILLFEN_VECTOR_PATHS
-const char* CheckMarked(const char* block, std::uint64_t marked, const char* last, const VectorNeedle& n) {
-  while (marked != 0) {
-    const char* at = block + __builtin_ctzll(marked);
-    if (at > last) return nullptr;
-    if (AtTerm(at, n.term, n.length)) return at;
-    marked &= marked - 1;
+const char* CheckMarked(const char* block, std::uint64_t marked, std::uint64_t stops, const char* last, const VectorNeedle& n) {
+  for (std::uint64_t both = marked | stops; both != 0; both &= both - 1) {
+    const int bit = __builtin_ctzll(both);
+    const char* at = block + bit;
+    if ((stops >> bit & 1) != 0 || (at <= last && AtTerm(at, n.term, n.length))) return at;
   }
   return nullptr;
 }
@@ -209,21 +220,6 @@ ScanPath ChosenScanPath() {
   return ScanPath::Portable;
 }
 
-std::uint64_t CountLineEnds(const char* begin, const char* end, ScanPath path) {
-  switch (path) {
-#if QUILLFEN_VECTOR_PATHS
-    case ScanPath::Avx512:
-      return CountAvx512(begin, end);
-    case ScanPath::Avx2:
-      return CountAvx2(begin, end);
-    case ScanPath::Sse2:
-      return CountSse2(begin, end);
-#endif
-    default:
-      return CountPortable(begin, end);
-  }
-}
-
 TermPrefilter::TermPrefilter(std::span<const std::string_view> terms, ScanPath path) : path_(path) {
   for (const std::string_view term : terms) candidates_.push_back(MakeNeedle(term));
   if (candidates_.size() == 1) isChosen_ = true;
@@ -238,8 +234,8 @@ void TermPrefilter::Choose(std::string_view sample) {
     std::size_t found = 0;
     const char* end = sample.data() + sample.size();
     for (const char* at = sample.data(); found <= fewest; ++found) {
-      at = SearchTerm(at, end, candidates_[t], path_).found;
-      if (at == end) break;
+      at = SearchTerm(at, end, candidates_[t], UINT64_MAX, path_).found;
+      if (at == nullptr) break;
       ++at;
     }
     if (found < fewest || (found == fewest && candidates_[t].term.size() > candidates_[chosen_].term.size())) {
@@ -252,11 +248,8 @@ void TermPrefilter::Choose(std::string_view sample) {
 LineSkip TermPrefilter::Skip(std::string_view lines, std::uint64_t maxLines) {
   if (maxLines == 0 || lines.empty()) return {};
   const char* begin = lines.data();
-  const char* end = begin + lines.size();
-  // Every line takes at least one byte: fewer lines may pass than there are bytes only then.
-  if (maxLines < lines.size()) end = AfterLineEnds(begin, end, maxLines, path_);
   if (!isChosen_) Choose(lines);
-  const TermSearch search = SearchTerm(begin, end, candidates_[chosen_], path_);
+  const TermSearch search = SearchTerm(begin, begin + lines.size(), candidates_[chosen_], maxLines, path_);
   return {static_cast<std::size_t>(search.lineStart - begin), search.linesBefore};
 }
 

@@ -32,7 +32,8 @@ class TermPrefilter {
   TermPrefilter(std::span<const std::string_view> terms, ScanPath path);
 
   // The whole lines at the start of lines (each ending in LF) that cannot match because the
-  // chosen term occurs nowhere in them, at most maxLines of them.
+  // chosen term occurs nowhere in them, at most maxLines of them, and none from a line that holds
+  // a Ctrl-Z on (the file ends there: that line is read on its own).
   LineSkip Skip(std::string_view lines, std::uint64_t maxLines);
 
   struct Needle {
@@ -51,8 +52,5 @@ class TermPrefilter {
   bool isChosen_ = false;
   ScanPath path_;
 };
-
-// How many LF bytes [begin, end) holds. Exposed for the tests.
-std::uint64_t CountLineEnds(const char* begin, const char* end, ScanPath path);
 
 }  // namespace qf

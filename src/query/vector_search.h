@@ -21,27 +21,28 @@ struct VectorNeedle {
   unsigned char first = 0, firstMask = 0, second = 0, secondMask = 0;
 };
 
-// How far a vector search got: the term it found (or null), the point up to which it looked at
-// every position, and the LF bytes before that point.
+// How far a vector search got: the term or Ctrl-Z it found (or null), the point up to which it
+// looked at every position, the LF bytes before that point, and whether it stopped because that
+// point is just past the last line that might pass.
 struct VectorSearch {
   const char* found = nullptr;
   const char* stoppedAt = nullptr;
   std::uint64_t lineEnds = 0;
+  bool budgetSpent = false;
 };
 
 #if QUILLFEN_VECTOR_PATHS
-// Checks the positions a vector comparison marked (bit n for block + n): the first where the
-// whole term stands, at or before last, or null. Kept out of line, so that the search loop keeps
-// its counters and vectors in registers.
-[[gnu::noinline]] const char* CheckMarked(const char* block, std::uint64_t marked, const char* last, const VectorNeedle& n);
+// Checks the positions a vector comparison marked (bit n for block + n), those where the term
+// may start and those of a Ctrl-Z: the first Ctrl-Z or start of the whole term (at or before
+// last), or null. Kept out of line, so that the search loop keeps its vectors in registers.
+[[gnu::noinline]] const char* CheckMarked(const char* block, std::uint64_t marked, std::uint64_t stops, const char* last,
+                                          const VectorNeedle& n);
 
-VectorSearch SearchSse2(const char* begin, const char* end, const VectorNeedle& n);
-VectorSearch SearchAvx2(const char* begin, const char* end, const VectorNeedle& n);
-VectorSearch SearchAvx512(const char* begin, const char* end, const VectorNeedle& n);
-// How many LF bytes [begin, end) holds.
-std::uint64_t CountSse2(const char* begin, const char* end);
-std::uint64_t CountAvx2(const char* begin, const char* end);
-std::uint64_t CountAvx512(const char* begin, const char* end);
+// Looks through [begin, end) for the term or a Ctrl-Z, a whole vector at a time, and through at
+// most maxLines lines; the caller looks through what is left after stoppedAt.
+VectorSearch SearchSse2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
+VectorSearch SearchAvx2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
+VectorSearch SearchAvx512(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
 #endif
 
 }  // namespace qf

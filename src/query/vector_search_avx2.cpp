@@ -13,26 +13,23 @@ namespace {
 
 struct Avx2 {
   using Vec = __m256i;
+  using Mask = __m256i;
   static constexpr std::size_t kWidth = 32;
   static Vec Load(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
   static Vec Splat(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-  static Vec Zero() { return _mm256_setzero_si256(); }
-  static std::uint64_t Equal(Vec bytes, Vec want, Vec fold) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(bytes, fold), want)));
-  }
-  // An LF compares as -1: subtracting it adds one.
-  static Vec AddLineEnds(Vec counters, Vec bytes, Vec lineEnd) { return _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, lineEnd)); }
-  static std::uint64_t SumCounters(Vec counters) {
-    const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
-    return static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) + static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
-           static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) + static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
-  }
+  static Mask Equal(Vec bytes, Vec want) { return _mm256_cmpeq_epi8(bytes, want); }
+  static Mask FoldedEqual(Vec bytes, Vec want, Vec fold) { return _mm256_cmpeq_epi8(_mm256_or_si256(bytes, fold), want); }
+  static Mask And(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+  static Mask Or(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+  static std::uint64_t Bits(Mask m) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(m)); }
+  static std::uint64_t CountBits(std::uint64_t bits) { return static_cast<std::uint64_t>(_mm_popcnt_u64(bits)); }
 };
 
 }  // namespace
 
-VectorSearch SearchAvx2(const char* begin, const char* end, const VectorNeedle& n) { return SearchWith<Avx2>(begin, end, n); }
-std::uint64_t CountAvx2(const char* begin, const char* end) { return CountWith<Avx2>(begin, end); }
+VectorSearch SearchAvx2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines) {
+  return SearchWith<Avx2>(begin, end, n, maxLines);
+}
 
 }  // namespace qf
 #endif

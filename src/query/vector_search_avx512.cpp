@@ -13,29 +13,23 @@ namespace {
 
 struct Avx512 {
   using Vec = __m512i;
+  using Mask = __mmask64;
   static constexpr std::size_t kWidth = 64;
   static Vec Load(const char* at) { return _mm512_loadu_si512(at); }
   static Vec Splat(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
-  static Vec Zero() { return _mm512_setzero_si512(); }
-  static std::uint64_t Equal(Vec bytes, Vec want, Vec fold) { return _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, fold), want); }
-  // An LF becomes -1: subtracting it adds one.
-  static Vec AddLineEnds(Vec counters, Vec bytes, Vec lineEnd) {
-    return _mm512_sub_epi8(counters, _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(bytes, lineEnd)));
-  }
-  // Through memory: GCC 12's own lane reduction trips its uninitialized-value warning.
-  static std::uint64_t SumCounters(Vec counters) {
-    alignas(64) std::uint64_t sums[8];
-    _mm512_store_si512(sums, _mm512_sad_epu8(counters, _mm512_setzero_si512()));
-    std::uint64_t sum = 0;
-    for (const std::uint64_t lane : sums) sum += lane;
-    return sum;
-  }
+  static Mask Equal(Vec bytes, Vec want) { return _mm512_cmpeq_epi8_mask(bytes, want); }
+  static Mask FoldedEqual(Vec bytes, Vec want, Vec fold) { return _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, fold), want); }
+  static Mask And(Mask a, Mask b) { return a & b; }
+  static Mask Or(Mask a, Mask b) { return a | b; }
+  static std::uint64_t Bits(Mask m) { return m; }
+  static std::uint64_t CountBits(std::uint64_t bits) { return static_cast<std::uint64_t>(_mm_popcnt_u64(bits)); }
 };
 
 }  // namespace
 
-VectorSearch SearchAvx512(const char* begin, const char* end, const VectorNeedle& n) { return SearchWith<Avx512>(begin, end, n); }
-std::uint64_t CountAvx512(const char* begin, const char* end) { return CountWith<Avx512>(begin, end); }
+VectorSearch SearchAvx512(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines) {
+  return SearchWith<Avx512>(begin, end, n, maxLines);
+}
 
 }  // namespace qf
 #endif

@@ -1,10 +1,10 @@
-// The term search and the line-end count, written once over a vector width: each vector path
-// gives a trait V with
-//   Vec, kWidth                      the vector type and its bytes
-//   Load(p), Splat(c), Zero()
-//   Equal(bytes, want, fold)         bit n set where (byte n | fold) == want
-//   AddLineEnds(counters, bytes, lf) each counter byte raised where its byte is LF (lf: a vector of LF)
-//   SumCounters(counters)
+// The term search, written once over a vector width: each vector path gives a trait V with
+//   Vec, Mask, kWidth                 the vector type, a comparison's result, the bytes of a vector
+//   Load(p), Splat(c)
+//   Equal(bytes, want)                the bytes equal to want
+//   FoldedEqual(bytes, want, fold)    the bytes where (byte | fold) == want
+//   And(m, m), Or(m, m), Bits(m)      Bits: bit n set for byte n
+//   CountBits(bits)
 // Included only by the vector paths' own files, which are compiled for their instruction sets:
 // nothing from the standard library here, since an inline copy of it compiled for AVX2 could be
 // the one the whole program ends up calling.
@@ -14,14 +14,14 @@
 namespace qf {
 
 template <class V>
-VectorSearch SearchWith(const char* begin, const char* end, const VectorNeedle& n) {
+VectorSearch SearchWith(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines) {
   const auto size = static_cast<std::size_t>(end - begin);
   VectorSearch result;
   result.stoppedAt = begin;
   // Copied, so that the loop need not read them again after each check of a mark.
   const std::size_t firstAt = n.firstAt, secondAt = n.secondAt;
   const std::size_t reach = (firstAt > secondAt ? firstAt : secondAt) + V::kWidth;
-  if (size < n.length || size < reach) return result;
+  if (size < n.length || size < reach || maxLines == 0) return result;
   const char* last = end - n.length;
   const char* lastBlock = end - reach;
   const typename V::Vec first = V::Splat(n.first);
@@ -29,43 +29,33 @@ VectorSearch SearchWith(const char* begin, const char* end, const VectorNeedle& 
   const typename V::Vec second = V::Splat(n.second);
   const typename V::Vec secondMask = V::Splat(n.secondMask);
   const typename V::Vec lineEnd = V::Splat('\n');
-  typename V::Vec counters = V::Zero();
+  const typename V::Vec ctrlZ = V::Splat(26);
   std::uint64_t lineEnds = 0;
-  int rounds = 0;
   const char* block = begin;
   for (; block <= lastBlock; block += V::kWidth) {
-    const std::uint64_t marked =
-        V::Equal(V::Load(block + firstAt), first, firstMask) & V::Equal(V::Load(block + secondAt), second, secondMask);
-    if (marked != 0 && (result.found = CheckMarked(block, marked, last, n)) != nullptr) break;
-    counters = V::AddLineEnds(counters, V::Load(block), lineEnd);
-    // A counter byte holds at most 255.
-    if (++rounds == 255) {
-      lineEnds += V::SumCounters(counters);
-      counters = V::Zero();
-      rounds = 0;
+    const typename V::Vec bytes = V::Load(block);
+    const auto marked = V::And(V::FoldedEqual(V::Load(block + firstAt), first, firstMask),
+                               V::FoldedEqual(V::Load(block + secondAt), second, secondMask));
+    const auto stops = V::Equal(bytes, ctrlZ);
+    if (V::Bits(V::Or(marked, stops)) != 0 &&
+        (result.found = CheckMarked(block, V::Bits(marked), V::Bits(stops), last, n)) != nullptr) {
+      break;
     }
+    std::uint64_t ends = V::Bits(V::Equal(bytes, lineEnd));
+    const std::uint64_t inBlock = V::CountBits(ends);
+    if (lineEnds + inBlock >= maxLines) {
+      // The last line that may pass ends in this block: stop just past its LF.
+      for (std::uint64_t k = lineEnds + 1; k < maxLines; ++k) ends &= ends - 1;
+      result.stoppedAt = block + __builtin_ctzll(ends) + 1;
+      result.lineEnds = maxLines;
+      result.budgetSpent = true;
+      return result;
+    }
+    lineEnds += inBlock;
   }
-  result.lineEnds = lineEnds + V::SumCounters(counters);
+  result.lineEnds = lineEnds;
   result.stoppedAt = block;
   return result;
-}
-
-// How many LF bytes [begin, end) holds.
-template <class V>
-std::uint64_t CountWith(const char* begin, const char* end) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  const typename V::Vec lineEnd = V::Splat('\n');
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-  while (i + V::kWidth <= size) {
-    std::size_t rounds = (size - i) / V::kWidth;
-    if (rounds > 255) rounds = 255;
-    typename V::Vec counters = V::Zero();
-    for (std::size_t r = 0; r < rounds; ++r, i += V::kWidth) counters = V::AddLineEnds(counters, V::Load(begin + i), lineEnd);
-    count += V::SumCounters(counters);
-  }
-  for (; i < size; ++i) count += begin[i] == '\n';
-  return count;
 }
 
 }  // namespace qf

@@ -12,25 +12,29 @@ namespace {
 
 struct Sse2 {
   using Vec = __m128i;
+  using Mask = __m128i;
   static constexpr std::size_t kWidth = 16;
   static Vec Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
   static Vec Splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  static Vec Zero() { return _mm_setzero_si128(); }
-  static std::uint64_t Equal(Vec bytes, Vec want, Vec fold) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, fold), want)));
-  }
-  // An LF compares as -1: subtracting it adds one.
-  static Vec AddLineEnds(Vec counters, Vec bytes, Vec lineEnd) { return _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, lineEnd)); }
-  static std::uint64_t SumCounters(Vec counters) {
-    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) + static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
+  static Mask Equal(Vec bytes, Vec want) { return _mm_cmpeq_epi8(bytes, want); }
+  static Mask FoldedEqual(Vec bytes, Vec want, Vec fold) { return _mm_cmpeq_epi8(_mm_or_si128(bytes, fold), want); }
+  static Mask And(Mask a, Mask b) { return _mm_and_si128(a, b); }
+  static Mask Or(Mask a, Mask b) { return _mm_or_si128(a, b); }
+  static std::uint64_t Bits(Mask m) { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)); }
+  // SSE2 alone promises no popcnt instruction.
+  static std::uint64_t CountBits(std::uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555;
+    bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+    bits = (bits + (bits >> 4)) & 0x0f0f;
+    return (bits + (bits >> 8)) & 0x1f;
   }
 };
 
 }  // namespace
 
-VectorSearch SearchSse2(const char* begin, const char* end, const VectorNeedle& n) { return SearchWith<Sse2>(begin, end, n); }
-std::uint64_t CountSse2(const char* begin, const char* end) { return CountWith<Sse2>(begin, end); }
+VectorSearch SearchSse2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines) {
+  return SearchWith<Sse2>(begin, end, n, maxLines);
+}
 
 }  // namespace qf
 #endif

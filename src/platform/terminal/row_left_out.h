@@ -1,7 +1,7 @@
 // Which of the screen's 25 rows a window of 24 rows does without.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 
 namespace qf {
 

@@ -27,6 +27,13 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+// A value that is not one of the option's: what it may be, and where to read more.
+int InvalidArgument(const std::string& value, const std::string& option, const std::string& valid) {
+  std::cerr << "quillfen: invalid argument '" << value << "' for '" << option << "'\n"
+            << valid << "\nTry 'quillfen --help' for more information.\n";
+  return kUsageError;
+}
+
 bool NoColorWanted() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && *value != '\0';
@@ -188,8 +195,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   options.snapshotsWanted = screenOutOption->count() > 0;
   if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
   // The command line wins over the environment.
+  const char* printerFrom = "--printer";
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
+    printerFrom = "QUILLFEN_PRINTER";
+  }
+  if (qf::IsUnknownDestinationKind(options.printer)) {
+    return InvalidArgument(options.printer, printerFrom,
+                           std::string("Valid destinations: ") + qf::kDestinationKinds +
+                               "; for a file of that name write ./" + options.printer);
   }
   if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
     return Fail(kUsageError, problem);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/csv_destination.h"
 #include "platform/cups_destination.h"
 #include "platform/paper_size.h"
 #include "platform/path_destination.h"
 #include "platform/pdf_destination.h"
+#include "platform/report_date.h"
 
 namespace qf {
 
@@ -20,6 +22,8 @@ constexpr DestinationKind kLp{"lp", false};
 constexpr DestinationKind kLpRaw{"lp-raw", false};
 constexpr DestinationKind kText{"text", true};
 constexpr DestinationKind kPdf{"pdf", true};
+constexpr DestinationKind kCsv{"csv", true};
+constexpr const DestinationKind* kKinds[] = {&kLp, &kLpRaw, &kText, &kPdf, &kCsv};
 
 // Whether destination is of the kind; target is what follows the colon.
 bool IsKind(std::string_view destination, const DestinationKind& kind, std::string_view& target) {
@@ -40,6 +44,7 @@ std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination
   if (IsKind(destination, kLpRaw, target)) return MakeQueueDestination(std::string(target), ByteForm::Printer);
   if (IsKind(destination, kText, target)) return MakePathDestination(std::string(target), ByteForm::Utf8Text);
   if (IsKind(destination, kPdf, target)) return MakePdfDestination(std::string(target), LocalPaper());
+  if (IsKind(destination, kCsv, target)) return MakeCsvDestination(std::string(target));
   return MakePathDestination(std::string(destination), ByteForm::Printer);
 }
 
@@ -48,10 +53,26 @@ std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination
 std::string PrinterDestinationProblem(std::string_view destination) {
   if (destination.empty()) return "--printer needs a destination";
   std::string_view target;
-  for (const DestinationKind* kind : {&kText, &kPdf}) {
-    if (IsKind(destination, *kind, target) && target.empty()) return std::string(kind->prefix) + ": needs a path";
+  for (const DestinationKind* kind : kKinds) {
+    if (kind->needsTarget && IsKind(destination, *kind, target) && target.empty()) {
+      return std::string(kind->prefix) + ": needs a path";
+    }
   }
   return {};
+}
+
+bool IsUnknownDestinationKind(std::string_view destination) {
+  const std::size_t colon = destination.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  const std::string_view word = destination.substr(0, colon);
+  for (const char c : word) {
+    const bool wordChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!wordChar) return false;
+  }
+  for (const DestinationKind* kind : kKinds) {
+    if (word == kind->prefix) return false;
+  }
+  return true;
 }
 
 Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
@@ -59,14 +80,15 @@ Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakeDestination(destinationName_);
+  // Made once: a destination keeps what the run has sent it (the reports of a PDF) from one
+  // opening of the channel to the next.
+  if (!destination_) destination_ = MakeDestination(destinationName_);
   open_ = true;
   column_ = 0;
 }
 
 void Printer::Close() {
   if (destination_) destination_->Close();
-  destination_.reset();
   open_ = false;
   unsent_ = false;
   notReady_.clear();
@@ -124,6 +146,14 @@ bool Printer::EndPage() {
   column_ = 0;
   return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
 }
+
+bool Printer::StartReport(std::string_view category, std::string_view search) {
+  if (!open_) return Outcome(false);
+  const ReportStart start{std::string(category), std::string(search), ReportDate()};
+  return Outcome(Through(destination_->StartReport(start)));
+}
+
+bool Printer::SendItem(const ReportItem& item) { return Outcome(open_ && Through(destination_->SendItem(item))); }
 
 bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
 

@@ -118,7 +118,7 @@ void LoadMatchingItems(Program& p, int& itemCount) {
       entry.resize(kItemEntryWidth, ' ');
       if (itemCount <= kItemTableSize) p.itemTable[static_cast<std::size_t>(itemCount)] = entry;
       if (printing) {
-        PrintReportItem(p, entry, pageCount);
+        PrintReportItem(p, entry, itemCount, pageCount);
       } else {
         ShowListLine(p, itemCount);
       }

@@ -59,7 +59,7 @@ void PlainLoadMatchingItems(Program& p, PlainReader& reader, int& itemCount) {
       entry.resize(kItemEntryWidth, ' ');
       if (itemCount <= kItemTableSize) p.itemTable[static_cast<std::size_t>(itemCount)] = entry;
       if (printing) {
-        PrintReportItem(p, entry, pageCount);
+        PrintReportItem(p, entry, itemCount, pageCount);
       } else {
         ShowListLine(p, itemCount);
       }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillfen twice (normal, and with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test in both; the real-terminal and print-queue tests run in the normal build only.
-# A third build with clang runs each fuzz target for a fixed number of inputs.
+# A third build with clang runs each fuzz target for a fixed number of inputs; a fourth, portable
+# (no vector instructions, no threads), runs the scan's tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
@@ -26,3 +27,9 @@ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DC
   -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build "$root/build/fuzz" -j "$jobs"
 ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs"
+
+echo "== portable build (the scan without vector instructions or threads)"
+cmake -S "$root" -B "$root/build/portable" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_PORTABLE=ON \
+  -DQUILLFEN_BENCH=OFF -DQUILLFEN_TERMINAL_TESTS=OFF
+cmake --build "$root/build/portable" -j "$jobs" --target quillfen test_query
+ctest --test-dir "$root/build/portable" --output-on-failure -j "$jobs" -R '^query\.'

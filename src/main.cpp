@@ -11,21 +11,24 @@
 #include <optional>
 #include <sstream>
 
+#include "command_line/parse_command_line.h"
+#include "command_line/usage_error.h"
 #include "core/program_state.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/run_program.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 int Fail(int status, const std::string& message) {
   std::cerr << "quillfen: " << message << '\n';
   return status;
 }
+
+// A mistake in the options, with the pointer to --help.
+int Usage(const std::string& message) { return qf::ReportUsageError("quillfen", qf::UsageError(message)); }
 
 bool NoColorWanted() {
   const char* value = std::getenv("NO_COLOR");
@@ -163,7 +166,7 @@ std::string Environment(const char* name) {
 
 // Reads the command line into options; gives an exit status when the run ends here (help,
 // version, a usage error).
-std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
   CLI::App app;
   app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
   const CLI::Option* dataOption = app.add_option("-C,--data", options.data);
@@ -174,36 +177,36 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_flag("--mono", options.mono);
   app.add_flag("--no-mouse", options.noMouse);
   try {
-    app.parse(argc, argv);
+    qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << kHelp;
     return 0;
   } catch (const CLI::CallForVersion&) {
     std::cout << "quillfen " << QUILLFEN_VERSION << '\n';
     return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(kUsageError, std::string(error.what()) + " (see --help)");
+  } catch (const qf::UsageError& error) {
+    return qf::ReportUsageError("quillfen", error);
   }
   options.headless = keysOption->count() > 0;
   options.snapshotsWanted = screenOutOption->count() > 0;
-  if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
+  if (options.snapshotsWanted && !options.headless) return Usage("--screen-out needs --keys");
   // The command line wins over the environment.
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
   }
   if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
-    return Fail(kUsageError, problem);
+    return Usage(problem);
   }
   const char* dataFrom = "--data";
   if (dataOption->count() == 0) {
     options.data = Environment("QUILLFEN_DATA");
     dataFrom = "QUILLFEN_DATA";
   } else if (options.data.empty()) {
-    return Fail(kUsageError, "--data needs a folder");
+    return Usage("--data needs a folder");
   }
   std::error_code error;
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
-    return Fail(kUsageError, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
+    return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
@@ -223,24 +226,24 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
     try {
       backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
     } catch (const qf::TerminalStartError& error) {
-      return Fail(kUsageError, error.what());
+      return Fail(qf::kUsageStatus, error.what());
     }
     return std::nullopt;
   }
   std::string script;
-  if (!ReadScript(options.keys, script)) return Fail(kUsageError, "cannot read key script: " + options.keys);
+  if (!ReadScript(options.keys, script)) return Fail(qf::kUsageStatus, "cannot read key script: " + options.keys);
   qf::HeadlessOptions headless;
   headless.scriptText = std::move(script);
   headless.colour = !options.mono;
   if (options.snapshotsWanted && options.screenOut != "-") {
     snapshotFile.open(options.screenOut, std::ios::binary | std::ios::trunc);
-    if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + options.screenOut);
+    if (!snapshotFile) return Fail(qf::kUsageStatus, "cannot write snapshots to: " + options.screenOut);
   }
   headless.snapshots = SnapshotStream(options, snapshotFile);
   try {
     backend = qf::MakeHeadlessBackend(headless);
   } catch (const qf::KeyScriptError& error) {
-    return Fail(kUsageError, options.keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
+    return Fail(qf::kUsageStatus, options.keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
                                  ": " + error.what());
   }
   return std::nullopt;

@@ -118,29 +118,38 @@ using test::RunTool;
 using test::ScratchFolder;
 
 TEST(CommandLineTest, EveryErrorSaysWhatWasWrong) {
+  const std::string tryTool = "Try 'quillfen-data --help' for more information.\n";
+  const std::string tryBuild = "Try 'quillfen-data build --help' for more information.\n";
   struct Case {
     std::string arguments;
-    std::string err;  // the whole message, or its start when it ends in "..."
+    std::string err;
   };
   const Case cases[] = {
-      {"", "quillfen-data: no command given (build, check, export); see quillfen-data --help\n"},
-      {"frob", "quillfen-data: unknown command 'frob' (build, check, export)\n"},
-      {"--frob", "quillfen-data: ..."},
-      {"build", "quillfen-data: build: SOURCE is required; see quillfen-data build --help\n"},
-      {"check a b", "quillfen-data: check: ..."},
-      {"export --force", "quillfen-data: export: DIR is required; see quillfen-data export --help\n"},
-      {"build --encoding ebcdic a b", "quillfen-data: build: unknown encoding 'ebcdic' (utf-8, cp1252, latin1)\n"},
-      {"build --separator '|' a b", "quillfen-data: build: --separator is , ; or tab, not '|'\n"},
+      {"", "quillfen-data: no command given (build, check, export)\n" + tryTool},
+      {"frob", "quillfen-data: unknown command 'frob' (build, check, export)\n" + tryTool},
+      {"--frob", "quillfen-data: unrecognized option '--frob'\n" + tryTool},
+      {"--frob build a b", "quillfen-data: unrecognized option '--frob'\n" + tryTool},
+      {"build", "quillfen-data: missing SOURCE operand\n" + tryBuild},
+      {"build a", "quillfen-data: missing DIR operand\n" + tryBuild},
+      {"build -x a b", "quillfen-data: unrecognized option '-x'\n" + tryBuild},
+      {"build --strict --frob=1", "quillfen-data: unrecognized option '--frob=1'\n" + tryBuild},
+      {"build a b --encoding", "quillfen-data: option '--encoding' requires an argument\n" + tryBuild},
+      {"check a b", "quillfen-data: extra operand 'b'\nTry 'quillfen-data check --help' for more information.\n"},
+      {"check -- -a", "quillfen-data: -a: not a folder\n"},
+      {"check a -- -b", "quillfen-data: extra operand '-b'\n" + tryTool},
+      {"export --force", "quillfen-data: missing DIR operand\nTry 'quillfen-data export --help' for more information.\n"},
+      {"build --encoding ebcdic a b",
+       "quillfen-data: invalid argument 'ebcdic' for '--encoding'\nValid arguments are:\n  - 'utf-8'\n  - 'cp1252'\n"
+       "  - 'latin1'\n" + tryBuild},
+      {"build --separator '|' a b",
+       "quillfen-data: invalid argument '|' for '--separator'\nValid arguments are:\n  - ','\n  - ';'\n  - 'tab'\n" +
+           tryBuild},
       {"check /nonexistent/quillfen", "quillfen-data: /nonexistent/quillfen: not a folder\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
-    if (c.err.ends_with("...")) {
-      EXPECT_TRUE(run.err.starts_with(c.err.substr(0, c.err.size() - 3))) << c.arguments << ": " << run.err;
-    } else {
-      EXPECT_EQ(run.err, c.err) << c.arguments;
-    }
+    EXPECT_EQ(run.err, c.err) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
   }
   const auto version = RunTool("--version");

@@ -68,6 +68,33 @@ TEST_F(CommandLine, TheDataFolderIsTheOptionElseTheVariableElseHere) {
   EXPECT_EQ(fs::exists(folder_ / "data" / "snapshots"), false);
 }
 
+TEST_F(CommandLine, UsageErrorsAreToldAsGnuProgramsTellThem) {
+  folder_.Write("keys", "<ENTER><ENTER>");
+  struct Case {
+    std::string arguments;
+    std::string error;  // the first line, without the program's name
+  };
+  const Case cases[] = {
+      {"-V", "unrecognized option '-V'"},
+      {"--keys keys --frob=1", "unrecognized option '--frob=1'"},
+      {"--frob --data", "unrecognized option '--frob'"},
+      {"--data", "option '--data' requires an argument"},
+      {"-C", "option '--data' requires an argument"},
+      {"--keys keys --printer", "option '--printer' requires an argument"},
+      {"--keys keys extra", "extra operand 'extra'"},
+      {"--keys keys -- --mono", "extra operand '--mono'"},
+      {"--screen-out snapshots", "--screen-out needs --keys"},
+      {"--data '' --keys keys", "--data needs a folder"},
+      {"--keys keys --printer text:", "text: needs a path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("quillfen " + c.arguments);
+    EXPECT_EQ(Quillfen("", c.arguments), 2);
+    EXPECT_EQ(Read("err"), "quillfen: " + c.error + "\nTry 'quillfen --help' for more information.\n");
+    EXPECT_EQ(Read("out"), "");
+  }
+}
+
 TEST_F(CommandLine, ThePrinterFileIsTheOptionElseTheVariableElseLpt1InTheStartFolder) {
   CopySample("data");
   folder_.Write("keys", kReportKeys);

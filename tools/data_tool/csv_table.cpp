@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace qf::data_tool {
 

@@ -7,8 +7,10 @@
 
 #include "build.h"
 #include "check.h"
+#include "command_line/parse_command_line.h"
+#include "command_line/usage_error.h"
 #include "export.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "replace_directory.h"
 #include "source_encoding.h"
 #include "tool_error.h"
@@ -19,9 +21,7 @@ using namespace qf::data_tool;
 namespace {
 
 constexpr int kDefects = 1;
-constexpr int kUsage = 2;
-constexpr std::string_view kCommands[] = {"build", "check", "export"};
-const char* const kCommandList = "(build, check, export)";
+constexpr int kUsage = qf::kUsageStatus;
 
 int Fail(const std::string& message, int status = kDefects) {
   std::cerr << "quillfen-data: " << message << '\n';
@@ -56,19 +56,7 @@ std::optional<char> SeparatorNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// A parse error in the user's words: which command, and what was wrong with its arguments.
-int UsageError(int argc, char** argv, const CLI::ParseError& e) {
-  std::string command;
-  for (int i = 1; i < argc && command.empty(); ++i) {
-    if (std::find(std::begin(kCommands), std::end(kCommands), argv[i]) != std::end(kCommands)) command = argv[i];
-  }
-  if (command.empty()) {
-    if (argc < 2) return Fail(std::string("no command given ") + kCommandList + "; see quillfen-data --help", kUsage);
-    if (argv[1][0] != '-') return Fail("unknown command '" + std::string(argv[1]) + "' " + kCommandList, kUsage);
-    return Fail(std::string(e.what()) + "; see quillfen-data --help", kUsage);
-  }
-  return Fail(command + ": " + e.what() + "; see quillfen-data " + command + " --help", kUsage);
-}
+int Usage(const qf::UsageError& error) { return qf::ReportUsageError("quillfen-data", error); }
 
 int Run(int argc, char** argv) {
   CLI::App app{"Builds, checks and exports the data directory that Quillfen runs in."};
@@ -109,25 +97,25 @@ int Run(int argc, char** argv) {
       "not build, or nothing was written, 2 usage error.");
 
   try {
-    app.parse(argc, argv);
+    qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return UsageError(argc, argv, e);
+  } catch (const qf::UsageError& e) {
+    return Usage(e);
   }
 
   if (build->parsed()) {
     if (!separator.empty()) {
       options.separator = SeparatorNamed(separator);
-      if (!options.separator) return Fail("build: --separator is , ; or tab, not '" + separator + "'", kUsage);
+      if (!options.separator) return Usage(qf::InvalidArgument(separator, "--separator", {",", ";", "tab"}, "build"));
     }
     const auto named = EncodingNamed(encoding);
-    if (!named) return Fail("build: unknown encoding '" + encoding + "' (utf-8, cp1252, latin1)", kUsage);
+    if (!named) return Usage(qf::InvalidArgument(encoding, "--encoding", {"utf-8", "cp1252", "latin1"}, "build"));
     options.encoding = *named;
     if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
-    if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders", kUsage);
+    if (SameFolder(source, dir)) return Usage(qf::UsageError("SOURCE and DIR must be different folders", "build"));
     if (HoldsCurrentDirectory(dir)) {
       return Fail(dir + " holds the current directory, which build would leave deleted: run it from outside " + dir,
                   kUsage);
@@ -163,7 +151,7 @@ int Run(int argc, char** argv) {
               << Counted(report.vendors, "vendor", "vendors") << ")\n";
     return 0;
   }
-  if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders", kUsage);
+  if (SameFolder(source, dir)) return Usage(qf::UsageError("DIR and SOURCE must be different folders", "export"));
   if (HoldsCurrentDirectory(source)) {
     return Fail(source + " holds the current directory, which export would leave deleted: run it from outside " +
                     source,

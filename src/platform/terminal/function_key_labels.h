@@ -2,7 +2,7 @@
 // from the cells, so that a click on one can act as its key.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 
 namespace qf {
 

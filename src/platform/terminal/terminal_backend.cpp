@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "platform/text/cp437.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/colour_looks.h"
 #include "platform/terminal/function_key_labels.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/signal_watch.h"
+#include "platform/signals/signal_watch.h"
 #include "platform/terminal/terminal_input.h"
 
 namespace qf {

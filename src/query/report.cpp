@@ -4,9 +4,11 @@
 
 #include "core/printer_output.h"
 #include "core/text.h"
+#include "data/item_table.h"
 #include "data/unpack.h"
 #include "data/unpacked_item.h"
 #include "platform/text/number_text.h"
+#include "query/list_page.h"
 
 namespace qf {
 
@@ -111,6 +113,28 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     }
     prices = prices.size() > priceLength + 1 ? prices.substr(priceLength) : std::string_view{};
   }
+}
+
+bool PrintReport(Program& p, KeptLines& lines, int& itemCount) {
+  Console& con = p.m.console;
+  PrintReportHeader(p);
+  bool keptAny = false;
+  std::string line;
+  for (;;) {
+    // The page's line count, raised by the items' further lines too.
+    int pageCount = 0;
+    while (pageCount < kReportPageLines && lines.Next(line)) {
+      if (++pageCount == 1) ClearListPage(con);
+      keptAny = true;
+      std::string entry = KeepInItemTable(p, std::move(line), ++itemCount);
+      PrintReportItem(p, entry, pageCount);
+    }
+    BlankRestOfListPage(con);
+    if (lines.AtEnd()) break;
+    EndReportPage(p);
+  }
+  EndReport(p);
+  return keptAny;
 }
 
 void EndReportPage(Program& p) { EndPrintedPage(p); }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "query/item_scan.h"
 
 namespace qf {
 
@@ -17,6 +18,10 @@ std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms);
 void PrintReportHeader(Program& p);
 // The price column of a report line: the price text read as a number, in the form "#####.##".
 void AppendPriceField(std::string& line, std::string_view priceText);
+
+// Prints the header and every kept line from itemCount + 1 on, keeping them in the item table,
+// in pages, and finishes the report at the end of the list file. False when no line was kept.
+bool PrintReport(Program& p, KeptLines& lines, int& itemCount);
 
 // Expands entry in place and prints the item; raises pageLineCount by one per line after its first.
 void PrintReportItem(Program& p, std::string& entry, int& pageLineCount);

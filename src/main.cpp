@@ -116,6 +116,7 @@ struct Options {
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
   bool noMouse = false;
+  bool quiet = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
@@ -129,12 +130,13 @@ constexpr const char* kHelp =
     "                           else the current directory)\n"
     "      --printer DEST     where printed reports go: lp or lp:QUEUE (a print\n"
     "                           queue, as text), lp-raw or lp-raw:QUEUE (the\n"
-    "                           printer's own bytes), text:PATH, pdf:PATH, or a file\n"
-    "                           for the printer's bytes (default: $QUILLFEN_PRINTER,\n"
-    "                           else LPT1.PRN in the current directory)\n"
+    "                           printer's own bytes), text:PATH, pdf:PATH, csv:PATH\n"
+    "                           (a spreadsheet), or a file for the printer's bytes\n"
+    "                           (default: $QUILLFEN_PRINTER, else ./LPT1.PRN)\n"
     "      --mono             take the display to be monochrome\n"
     "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
     "                           selection then works)\n"
+    "  -q, --quiet            no terminal bells (snapshots still record the sounds)\n"
     "      --keys FILE        headless: take the keys from the key script FILE\n"
     "                           (- for standard input); no terminal is used\n"
     "      --screen-out FILE  headless: write screen snapshots as JSON Lines to FILE\n"
@@ -149,9 +151,12 @@ constexpr const char* kHelp =
     "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
     "the help window.\n"
     "\n"
+    "The window needs at least 80 columns and 24 rows. At 24 rows one row of the\n"
+    "25 is left out: a blank one where there is one, else the key line on top.\n"
+    "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
-    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TERM,\n"
-    "LC_CTYPE.\n"
+    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TMPDIR,\n"
+    "TERM, LC_CTYPE.\n"
     "\n"
     "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a\n"
     "usage error, 128+n when signal n ended the run.\n"
@@ -176,6 +181,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   const CLI::Option* printerOption = app.add_option("--printer", options.printer);
   app.add_flag("--mono", options.mono);
   app.add_flag("--no-mouse", options.noMouse);
+  app.add_flag("-q,--quiet", options.quiet);
   try {
     qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -191,8 +197,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   options.snapshotsWanted = screenOutOption->count() > 0;
   if (options.snapshotsWanted && !options.headless) return Usage("--screen-out needs --keys");
   // The command line wins over the environment.
+  const char* printerFrom = "--printer";
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
+    printerFrom = "QUILLFEN_PRINTER";
+  }
+  if (qf::IsUnknownDestinationKind(options.printer)) {
+    return Usage("invalid argument '" + options.printer + "' for '" + printerFrom + "'\nValid destinations: " +
+                 qf::kDestinationKinds + "; for a file of that name write ./" + options.printer);
   }
   if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
     return Usage(problem);
@@ -224,7 +236,7 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse, options.quiet});
     } catch (const qf::TerminalStartError& error) {
       return Fail(qf::kUsageStatus, error.what());
     }

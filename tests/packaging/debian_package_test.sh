@@ -49,6 +49,7 @@ for file in usr/bin/quillfen usr/bin/quillfen-data usr/share/man/man1/quillfen.1
   usr/share/man/man1/quillfen-data.1.gz usr/share/doc/quillfen/copyright usr/share/doc/quillfen/changelog.gz \
   usr/share/doc/quillfen/README.md usr/share/lintian/overrides/quillfen \
   usr/share/bash-completion/completions/quillfen usr/share/bash-completion/completions/quillfen-data \
+  usr/share/zsh/vendor-completions/_quillfen usr/share/fish/vendor_completions.d/quillfen-data.fish \
   usr/share/quillfen/sample/386.SVV usr/share/quillfen/sample/VENDORS.RE2 \
   usr/share/quillfen/sample-source/386.csv usr/share/quillfen/sample-source/README.md; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"

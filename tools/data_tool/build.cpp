@@ -8,7 +8,7 @@
 #include "money.h"
 #include "price_text.h"
 #include "program_reading.h"
-#include "screen/colour_file.h"
+#include "core/colour_scheme.h"
 #include "source_text.h"
 #include "tool_error.h"
 
@@ -205,8 +205,8 @@ struct Builder {
   }
 
   std::string ColourFile() const {
-    const std::string file = (source / kColourFile).string();
-    const auto lines = TextFileLines(kColourFile, 0, 0);
+    const std::string file = (source / kColourFileName).string();
+    const auto lines = TextFileLines(kColourFileName, 0, 0);
     if (lines.size() < static_cast<std::size_t>(kColourFileLines)) {
       throw ToolError(file + ": " + std::to_string(lines.size()) + " lines; the colour file needs " +
                       std::to_string(kColourFileLines) + " (21 colours and one more line)");
@@ -229,18 +229,18 @@ FileSet BuildDataFiles(const std::filesystem::path& source, const BuildOptions& 
   Builder builder{source, options, report ? *report : own};
   FileSet files;
   const auto vendors = builder.ReadVendors();
-  for (auto name : kCategories) {
-    Category category = builder.BuildCategory(name, vendors);
-    files.emplace_back(ListFile(name), std::move(category.list));
-    files.emplace_back(PriceFile(name), std::move(category.prices));
+  for (const qf::Category& entry : kCategories) {
+    Category category = builder.BuildCategory(entry.baseName, vendors);
+    files.emplace_back(ListFileName(entry.baseName), std::move(category.list));
+    files.emplace_back(PriceFileName(entry.baseName), std::move(category.prices));
   }
-  files.emplace_back(std::string(kVendorFile), VendorFileBytes(vendors));
-  files.emplace_back(std::string(kColourFile), builder.ColourFile());
+  files.emplace_back(std::string(kVendorFileName), VendorFileBytes(vendors));
+  files.emplace_back(std::string(kColourFileName), builder.ColourFile());
   for (auto name : kScreenFiles) {
-    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kScreenLines, kScreenWidth)));
+    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kScreenFileLines, kScreenWidth)));
   }
   for (auto name : kHelpFiles) {
-    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kHelpLines, kHelpWidth)));
+    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kHelpFileLines, kHelpWidth)));
   }
   return files;
 }

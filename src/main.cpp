@@ -116,6 +116,7 @@ struct Options {
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
   bool noMouse = false;
+  bool quiet = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
@@ -135,6 +136,7 @@ constexpr const char* kHelp =
     "      --mono             take the display to be monochrome\n"
     "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
     "                           selection then works)\n"
+    "  -q, --quiet            no terminal bells (snapshots still record the sounds)\n"
     "      --keys FILE        headless: take the keys from the key script FILE\n"
     "                           (- for standard input); no terminal is used\n"
     "      --screen-out FILE  headless: write screen snapshots as JSON Lines to FILE\n"
@@ -148,6 +150,9 @@ constexpr const char* kHelp =
     "suspends it (fg brings it back), Ctrl-L draws the screen again. A click on a\n"
     "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
     "the help window.\n"
+    "\n"
+    "The window needs at least 80 columns and 24 rows. At 24 rows one row of the\n"
+    "25 is left out: a blank one where there is one, else the key line on top.\n"
     "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
     "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TERM,\n"
@@ -176,6 +181,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   const CLI::Option* printerOption = app.add_option("--printer", options.printer);
   app.add_flag("--mono", options.mono);
   app.add_flag("--no-mouse", options.noMouse);
+  app.add_flag("-q,--quiet", options.quiet);
   try {
     qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -224,7 +230,7 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse, options.quiet});
     } catch (const qf::TerminalStartError& error) {
       return Fail(qf::kUsageStatus, error.what());
     }

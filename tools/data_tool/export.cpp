@@ -152,12 +152,16 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
 // it does not build.
 bool CompareRebuilt(const fs::path& dir, const FileSet& source, Notes& notes) {
   const ScratchFolder scratch;
-  FileSet rebuilt;
-  try {
-    ReplaceDirectory(scratch.path() / "source", source);
-    rebuilt = BuildDataFiles(scratch.path() / "source");
-  } catch (const ToolError& e) {
-    notes.push_back(std::string("the exported source does not build: ") + e.what());
+  ReplaceDirectory(scratch.path() / "source", source);
+  BuildReport report;
+  const FileSet rebuilt = BuildDataFiles(scratch.path() / "source", {}, &report);
+  if (report.faults.errors() > 0) {
+    for (const auto& fault : report.faults.shown()) {
+      if (fault.find(": warning: ") == std::string::npos && fault.find(": note: ") == std::string::npos) {
+        notes.push_back("the exported source does not build: " + fault);
+        break;
+      }
+    }
     return false;
   }
   for (const auto& [name, bytes] : rebuilt) {
@@ -198,7 +202,7 @@ ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bo
   if (!force) RefuseToReplaceEdits(source, files);
   const bool builds = CompareRebuilt(dir, files, notes);
   ReplaceDirectory(source, files);
-  return {std::move(notes), !builds || !CheckDataDirectory(dir).findings.empty()};
+  return {std::move(notes), !builds || !CheckDataDirectory(dir).defects.errors() == 0};
 }
 
 }  // namespace qf::data_tool

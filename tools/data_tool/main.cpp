@@ -50,10 +50,6 @@ bool HoldsCurrentDirectory(const fs::path& folder) {
   return std::mismatch(outer.begin(), outer.end(), here.begin(), here.end()).first == outer.end();
 }
 
-std::string Counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 std::optional<char> SeparatorNamed(const std::string& name) {
   if (name == "," || name == ";" || name == "\t") return name[0];
   if (name == "tab" || name == "TAB" || name == "\\t") return '\t';
@@ -126,13 +122,14 @@ int Run(int argc, char** argv) {
     }
     BuildReport report;
     const FileSet files = BuildDataFiles(source, options, &report);
-    for (const auto& warning : report.warnings) std::cerr << warning << '\n';
-    const int warnings = static_cast<int>(report.warnings.size());
-    if (strict && warnings > 0) {
-      return Fail(Counted(warnings, "warning", "warnings") + ", and --strict makes warnings errors; " + dir +
-                  " left as it was");
+    const Faults& faults = report.faults;
+    for (const auto& line : faults.shown()) std::cerr << line << '\n';
+    if (faults.errors() > 0 || (strict && faults.warnings() > 0)) {
+      return Fail(faults.Summary() + (faults.errors() == 0 ? ", and --strict makes warnings errors" : "") + "; " +
+                  dir + " left as it was");
     }
     ReplaceDirectory(dir, files);
+    const int warnings = faults.warnings();
     std::cout << "built " << dir << ": " << Counted(report.items, "item", "items") << " with "
               << Counted(report.prices, "price", "prices") << ", " << Counted(report.vendors, "vendor", "vendors")
               << ", " << (warnings == 0 ? std::string("no warnings") : Counted(warnings, "warning", "warnings"))
@@ -142,8 +139,14 @@ int Run(int argc, char** argv) {
   if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
   if (check->parsed()) {
     const CheckReport report = CheckDataDirectory(dir);
-    for (const auto& line : report.findings) std::cout << line << '\n';
-    if (!report.findings.empty()) return kDefects;
+    for (const auto& line : report.defects.shown()) std::cout << line << '\n';
+    if (report.defects.errors() > 0) {
+      if (report.defects.more()) {
+        std::cout << Counted(report.defects.errors(), "defect", "defects") << ", the first " << Faults::kShown
+                  << " shown\n";
+      }
+      return kDefects;
+    }
     std::cout << dir << ": no defects (" << Counted(report.items, "item", "items") << ", "
               << Counted(report.vendors, "vendor", "vendors") << ")\n";
     return 0;

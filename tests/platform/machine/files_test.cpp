@@ -99,7 +99,7 @@ TEST_F(FilesTest, FileCutShortOrGrownWhileReadIsReadAsItIsThen) {
 
   files.Rewind(1);
   EXPECT_EQ(files.LineInput(1), "line 0");
-  ::truncate(path.c_str(), 200000);
+  ASSERT_EQ(::truncate(path.c_str(), 200000), 0);
   int lines = 1;
   while (!files.Eof(1)) {
     (void)files.LineInput(1);
@@ -146,7 +146,7 @@ TEST_F(FilesTest, RecordsAcrossReadBlocksAndAFileThatGrows) {
   std::ofstream(path, std::ios::app | std::ios::binary) << "NEWRECRD";
   EXPECT_EQ(files.GetRecord(3, 20001), "NEWRECRD") << "a record past the end is looked for again";
   EXPECT_EQ(files.RecordCount(3), 20001);
-  ::truncate(path.c_str(), 100);
+  ASSERT_EQ(::truncate(path.c_str(), 100), 0);
   EXPECT_EQ(files.GetRecord(3, 15000), std::string(8, '\0'));
   EXPECT_EQ(files.RecordCount(3), 13);
 }

@@ -82,7 +82,7 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
     return table;
   }
   if (vendors->Count() > kHighestVendor) {
-    throw ToolError("export: " + std::string(kVendorFile) + " holds " + std::to_string(vendors->Count()) +
+    throw ToolError("export: " + std::string(kVendorFileName) + " holds " + std::to_string(vendors->Count()) +
                     " records, more than the " + std::to_string(kHighestVendor) +
                     " vendors a source numbers; nothing exported");
   }

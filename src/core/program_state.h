@@ -12,8 +12,6 @@
 
 namespace qf {
 
-inline constexpr int kItemTableSize = 800;
-
 enum HelpContextValue : int {
   kHelpMainMenu = 0,
   kHelpPriceList = 1,

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/colour_scheme.h"
 #include "core/records.h"
 #include "csv_table.h"
 #include "data_files.h"
@@ -10,7 +11,6 @@
 #include "platform/machine/file_names.h"
 #include "price_text.h"
 #include "program_reading.h"
-#include "screen/colour_file.h"
 #include "source_text.h"
 #include "tool_error.h"
 
@@ -41,7 +41,7 @@ std::string VendorFileBytes(const std::map<int, VendorRecord>& vendors) {
 std::string CategoryTables() {
   std::string names;
   for (std::size_t i = 0; i < kCategories.size(); ++i) {
-    names += (i == 0 ? "" : i + 1 == kCategories.size() ? " and " : ", ") + CategoryTable(kCategories[i]);
+    names += (i == 0 ? "" : i + 1 == kCategories.size() ? " and " : ", ") + CategoryTable(kCategories[i].baseName);
   }
   return names;
 }
@@ -298,9 +298,9 @@ struct Builder {
   }
 
   std::string ColourFile() {
-    const std::string file = (source / kColourFile).string();
+    const std::string file = (source / kColourFileName).string();
     const int errorsBefore = report.faults.errors();
-    const auto lines = TextFileLines(kColourFile, 0, 0);
+    const auto lines = TextFileLines(kColourFileName, 0, 0);
     if (report.faults.errors() > errorsBefore) return {};
     if (lines.size() < static_cast<std::size_t>(kColourFileLines)) {
       report.faults.Error(file, file + ": " + std::to_string(lines.size()) + " lines; the colour file needs " +
@@ -324,18 +324,18 @@ FileSet BuildDataFiles(const std::filesystem::path& source, const BuildOptions& 
   Builder builder{source, options, report ? *report : own};
   FileSet files;
   const auto vendors = builder.ReadVendors();
-  for (auto name : kCategories) {
-    Category category = builder.BuildCategory(name, vendors);
-    files.emplace_back(ListFile(name), std::move(category.list));
-    files.emplace_back(PriceFile(name), std::move(category.prices));
+  for (const qf::Category& entry : kCategories) {
+    Category category = builder.BuildCategory(entry.baseName, vendors);
+    files.emplace_back(ListFileName(entry.baseName), std::move(category.list));
+    files.emplace_back(PriceFileName(entry.baseName), std::move(category.prices));
   }
-  files.emplace_back(std::string(kVendorFile), VendorFileBytes(vendors));
-  files.emplace_back(std::string(kColourFile), builder.ColourFile());
+  files.emplace_back(std::string(kVendorFileName), VendorFileBytes(vendors));
+  files.emplace_back(std::string(kColourFileName), builder.ColourFile());
   for (auto name : kScreenFiles) {
-    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kScreenLines, kScreenWidth)));
+    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kScreenFileLines, kScreenWidth)));
   }
   for (auto name : kHelpFiles) {
-    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kHelpLines, kHelpWidth)));
+    files.emplace_back(std::string(name), DataFileText(builder.TextFileLines(name, kHelpFileLines, kHelpWidth)));
   }
   if (builder.report.faults.errors() > 0) files.clear();
   return files;

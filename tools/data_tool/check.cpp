@@ -4,13 +4,13 @@
 #include <optional>
 #include <set>
 
+#include "core/colour_scheme.h"
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/file_names.h"
 #include "program_reading.h"
-#include "screen/colour_file.h"
 
 namespace qf::data_tool {
 
@@ -82,7 +82,7 @@ struct Checker {
       Defect(place + "vendor number " + std::to_string(record.vendor) + " names no vendor" + usedBy);
     } else if (vendors && record.vendor > vendors->Count()) {
       Defect(place + "vendor number " + std::to_string(record.vendor) + " is beyond " +
-                         std::string(kVendorFile) + " (" + std::to_string(vendors->Count()) + " records)" + usedBy);
+                         std::string(kVendorFileName) + " (" + std::to_string(vendors->Count()) + " records)" + usedBy);
     }
     if (!PriceFitsField(record.price)) {
       Defect(place + "price " + DollarsText(record.price) +
@@ -91,8 +91,8 @@ struct Checker {
   }
 
   void CheckCategory(std::string_view category) {
-    const std::string listFile = ListFile(category);
-    const std::string priceFile = PriceFile(category);
+    const std::string listFile = ListFileName(category);
+    const std::string priceFile = PriceFileName(category);
     const auto lines = ReadProgramLines(Locate(listFile));
     if (!lines) Unreadable(listFile);
     auto prices = RecordFile::Open(Locate(priceFile), kPriceRecordLength);
@@ -154,23 +154,23 @@ struct Checker {
           {"name", &v.name}, {"first telephone number", &v.phone1}, {"second telephone number", &v.phone2}};
       for (const auto& [field, text] : fields) {
         if (const auto code = ControlCode(*text, 1)) {
-          Defect(At(kVendorFile, "record", n) + ControlCodeFinding(field, *code));
+          Defect(At(kVendorFileName, "record", n) + ControlCodeFinding(field, *code));
         }
       }
     }
   }
 
   void CheckColours() {
-    const auto lines = ReadProgramLines(Locate(kColourFile));
-    if (!lines) return Unreadable(kColourFile);
+    const auto lines = ReadProgramLines(Locate(kColourFileName));
+    if (!lines) return Unreadable(kColourFileName);
     if (lines->size() < static_cast<std::size_t>(kColourFileLines)) {
-      Defect(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
+      Defect(std::string(kColourFileName) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
                          std::to_string(kColourFileLines) + " the program reads");
     }
     for (std::size_t i = 0; i < lines->size() && i < static_cast<std::size_t>(kColourSlots); ++i) {
       const int value = ColourLineValue((*lines)[i]);
       if (value < 0 || value > kHighestColour) {
-        Defect(At(kColourFile, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
+        Defect(At(kColourFileName, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
                            std::to_string(value) + " is outside 0-15");
       }
     }
@@ -201,13 +201,13 @@ struct Checker {
 
 CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
   Checker checker{dir, {}, {}, {}};
-  checker.vendors = RecordFile::Open(checker.Locate(kVendorFile), kVendorRecordLength);
-  for (auto category : kCategories) checker.CheckCategory(category);
-  if (!checker.vendors) checker.Unreadable(kVendorFile);
+  checker.vendors = RecordFile::Open(checker.Locate(kVendorFileName), kVendorRecordLength);
+  for (const Category& category : kCategories) checker.CheckCategory(category.baseName);
+  if (!checker.vendors) checker.Unreadable(kVendorFileName);
   if (checker.vendors) checker.CheckVendors();
   checker.CheckColours();
-  for (auto name : kScreenFiles) checker.CheckText(name, kScreenLines, kScreenWidth, "a screen");
-  for (auto name : kHelpFiles) checker.CheckText(name, kHelpLines, kHelpWidth, "the help window");
+  for (auto name : kScreenFiles) checker.CheckText(name, kScreenFileLines, kScreenWidth, "a screen");
+  for (auto name : kHelpFiles) checker.CheckText(name, kHelpFileLines, kHelpWidth, "the help window");
   return std::move(checker.report);
 }
 

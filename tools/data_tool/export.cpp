@@ -76,16 +76,16 @@ std::string TextSource(const fs::path& dir, std::string_view name, Notes& notes)
 
 std::string VendorSource(const fs::path& dir, Notes& notes) {
   std::string table = CsvLine({"number", "name", "phone1", "phone2"});
-  auto vendors = RecordFile::Open(dir / kVendorFile, kVendorRecordLength);
+  auto vendors = RecordFile::Open(dir / kVendorFileName, kVendorRecordLength);
   if (!vendors) {
-    NotRead(dir, kVendorFile, "no vendors exported", notes);
+    NotRead(dir, kVendorFileName, "no vendors exported", notes);
     return table;
   }
   for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
     const std::string bytes = vendors->Get(n);
     const VendorRecord v = DecodeVendorRecord(bytes);
     if (EncodeVendorRecord(v) != bytes) {
-      notes.push_back(std::string(kVendorFile) + " record " + std::to_string(n) +
+      notes.push_back(std::string(kVendorFileName) + " record " + std::to_string(n) +
                       ": bytes the program never reads, or NUL characters, are not kept");
     }
     table += CsvLine({std::to_string(n), Utf8(TrimTrailingBlanks(v.name)), Utf8(TrimTrailingBlanks(v.phone1)),
@@ -95,8 +95,8 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
 }
 
 std::string CategorySource(const fs::path& dir, std::string_view category, Notes& notes) {
-  const std::string listFile = ListFile(category);
-  const std::string priceFile = PriceFile(category);
+  const std::string listFile = ListFileName(category);
+  const std::string priceFile = PriceFileName(category);
   std::string table = CsvLine({"description", "vendor", "price"});
   const auto lines = ReadProgramLines(dir / listFile);
   if (!lines) {
@@ -193,8 +193,10 @@ ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bo
   Notes notes;
   FileSet files;
   files.emplace_back(std::string(kVendorTable), VendorSource(dir, notes));
-  for (auto category : kCategories) files.emplace_back(CategoryTable(category), CategorySource(dir, category, notes));
-  files.emplace_back(std::string(kColourFile), TextSource(dir, kColourFile, notes));
+  for (const Category& category : kCategories) {
+    files.emplace_back(CategoryTable(category.baseName), CategorySource(dir, category.baseName, notes));
+  }
+  files.emplace_back(std::string(kColourFileName), TextSource(dir, kColourFileName, notes));
   for (auto name : kScreenFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
   for (auto name : kHelpFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
   if (!force) RefuseToReplaceEdits(source, files);

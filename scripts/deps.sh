@@ -14,7 +14,7 @@ QUILLFEN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux cups cups-client cups-filters poppler-utils mupdf-tools
   libpng-dev zlib1g-dev nlohmann-json3-dev console-data
-  dpkg-dev groff-base
+  dpkg-dev groff-base lintian zsh fish
   clang libclang-rt-14-dev
 )
 QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")

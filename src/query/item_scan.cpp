@@ -59,7 +59,9 @@ ListScan::~ListScan() = default;
 bool ListScan::AtEnd() { return p_.m.files.Eof(kListChannel); }
 
 bool ListScan::Next(std::string& line) {
+#if !defined(QUILLFEN_PORTABLE)
   if (workers_ && NextMarked(line)) return true;
+#endif
   return NextInOrder(line, INT64_MAX);
 }
 
@@ -78,6 +80,7 @@ bool ListScan::NextInOrder(std::string& line, std::int64_t boundary) {
   return false;
 }
 
+#if !defined(QUILLFEN_PORTABLE)
 bool ListScan::NextMarked(std::string& line) {
   Files& files = p_.m.files;
   while (chunk_ < workers_->Chunks()) {
@@ -114,6 +117,7 @@ bool ListScan::NextMarked(std::string& line) {
   workers_.reset();
   return false;
 }
+#endif
 
 void ListScan::PassLines(std::uint64_t n) {
   while (n > 0) {

@@ -40,8 +40,6 @@ class ListScan final : public KeptLines {
  private:
   // Reads on line by line while the file stands before boundary.
   bool NextInOrder(std::string& line, std::int64_t boundary);
-  // The workers' marked lines, chunk by chunk; false when every chunk is taken.
-  bool NextMarked(std::string& line);
   // Reads the line the file stands on: whether it is kept.
   bool ReadLine(std::string& line);
   // Passes n lines that cannot match, each the check point it is.
@@ -53,12 +51,17 @@ class ListScan final : public KeptLines {
   Program& p_;
   std::vector<std::string_view> terms_;
   std::optional<TermPrefilter> prefilter_;
+#if !defined(QUILLFEN_PORTABLE)
+  // The workers' marked lines, chunk by chunk; false when every chunk is taken.
+  bool NextMarked(std::string& line);
+
   std::unique_ptr<ScanWorkers> workers_;
   // Where the workers' marks stand: the chunk, its next marked line, whether the lines after
   // its marks are passed and its rest is being read on; just past the last line they cover.
   std::size_t chunk_ = 0, marked_ = 0;
   bool afterPassed_ = false, readingOn_ = false;
   std::int64_t resume_ = -1;
+#endif
 };
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 // Threads that look through the list file ahead of the scan, a chunk of it each in turn, and mark
 // the lines that may match. They only read the file: the scan takes their marks in file order on
 // the program's own thread, which reads the marked lines itself and passes the others as check
-// points.
+// points. The portable build starts none.
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
+#include "query/term_prefilter.h"
 #include "shell/run_program.h"
 
 namespace {
@@ -220,6 +221,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
     return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
+  if (const std::string problem = qf::ScanPathProblem(); !problem.empty()) return Usage(problem);
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

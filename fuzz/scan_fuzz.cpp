@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int t = 1; t <= 3; ++t) terms[t] = qf::UpperCaseAscii(input.ConsumeRandomLengthString(20));
   const auto chunkBytes = input.ConsumeIntegralInRange<std::int64_t>(1, 512);
   const int threads = 1 << input.ConsumeIntegralInRange(1, 3);
+  const auto inOrderBytes = input.ConsumeIntegralInRange<std::int64_t>(0, 256);
   const std::string list = input.ConsumeRemainingBytesAsString();
   Folder().Write("XT.RND", std::string("\x01\x00\x00\x00\x10\x27\x00\x00", 8));
   Folder().Write("XT.SVV", list);
@@ -98,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   for (const char* path : {"portable", "sse2", "avx2", "avx512bw"}) {
     ::setenv("QUILLFEN_SCAN_PATH", path, 1);
-    expectSame(Scan(terms, {1, chunkBytes, 0}));
+    expectSame(Scan(terms, {1, chunkBytes, 0, 0}));
   }
   ::unsetenv("QUILLFEN_SCAN_PATH");
-  expectSame(Scan(terms, {threads, chunkBytes, 0}));
+  expectSame(Scan(terms, {threads, chunkBytes, 0, inOrderBytes}));
   return 0;
 }

@@ -40,14 +40,9 @@ ListScan::ListScan(Program& p, const ScanThreading& threading) : p_(p), terms_(R
   if (terms_.empty()) return;
   prefilter_.emplace(terms_, ChosenScanPath());
 #if !defined(QUILLFEN_PORTABLE)
-  Files& files = p.m.files;
-  if (threading.threads < 2 || files.Eof(kListChannel)) return;
-  SharedInput input = files.ShareInput(kListChannel);
-  const std::int64_t start = files.Position(kListChannel);
-  const std::int64_t end = input.Size();
-  if (end - start < threading.minBytes) return;
-  prefilter_->Prepare(files.BufferedLines(kListChannel));
-  workers_ = std::make_unique<ScanWorkers>(std::move(input), *prefilter_, start, end, threading);
+  // The threads start only once a page has not filled in the first stretch read in order.
+  threading_ = threading;
+  if (threading.threads >= 2) handOverAt_ = p.m.files.Position(kListChannel) + threading.inOrderBytes;
 #else
   (void)threading;
 #endif
@@ -60,9 +55,15 @@ bool ListScan::AtEnd() { return p_.m.files.Eof(kListChannel); }
 
 bool ListScan::Next(std::string& line) {
 #if !defined(QUILLFEN_PORTABLE)
-  if (workers_ && NextMarked(line)) return true;
-#endif
+  for (;;) {
+    if (workers_ && NextMarked(line)) return true;
+    if (NextInOrder(line, handOverAt_)) return true;
+    if (handOverAt_ == INT64_MAX || AtEnd()) return false;
+    StartWorkers();
+  }
+#else
   return NextInOrder(line, INT64_MAX);
+#endif
 }
 
 bool ListScan::ReadLine(std::string& line) {
@@ -81,6 +82,17 @@ bool ListScan::NextInOrder(std::string& line, std::int64_t boundary) {
 }
 
 #if !defined(QUILLFEN_PORTABLE)
+void ListScan::StartWorkers() {
+  handOverAt_ = INT64_MAX;
+  Files& files = p_.m.files;
+  SharedInput input = files.ShareInput(kListChannel);
+  const std::int64_t start = files.Position(kListChannel);
+  const std::int64_t end = input.Size();
+  if (end - start < threading_.minBytes) return;
+  prefilter_->Prepare(files.BufferedLines(kListChannel));
+  workers_ = std::make_unique<ScanWorkers>(std::move(input), *prefilter_, start, end, threading_);
+}
+
 bool ListScan::NextMarked(std::string& line) {
   Files& files = p_.m.files;
   while (chunk_ < workers_->Chunks()) {

@@ -52,9 +52,14 @@ class ListScan final : public KeptLines {
   std::vector<std::string_view> terms_;
   std::optional<TermPrefilter> prefilter_;
 #if !defined(QUILLFEN_PORTABLE)
+  // Hands the rest of the file over to worker threads, when enough of it is left.
+  void StartWorkers();
   // The workers' marked lines, chunk by chunk; false when every chunk is taken.
   bool NextMarked(std::string& line);
 
+  ScanThreading threading_;
+  // Where the lines read in order end and the workers take over; INT64_MAX when they do not.
+  std::int64_t handOverAt_ = INT64_MAX;
   std::unique_ptr<ScanWorkers> workers_;
   // Where the workers' marks stand: the chunk, its next marked line, whether the lines after
   // its marks are passed and its rest is being read on; just past the last line they cover.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/machine/processors.h"
 
@@ -13,11 +14,12 @@ namespace {
 
 constexpr int kMostThreads = 64;
 constexpr int kMostDefaultThreads = 8;
-// Each worker reads its chunk a block at a time, into a block of its own.
-constexpr std::int64_t kBlockBytes = 256 * 1024;
+// Each worker reads its chunk a block at a time, into a block of its own: small, so that eight
+// of them keep the resident set in bounds.
+constexpr std::int64_t kBlockBytes = 64 * 1024;
 // A chunk with more marked lines than this is read on by the main thread, so that a term in
 // nearly every line keeps the marks small.
-constexpr std::size_t kMostMarks = 4096;
+constexpr std::size_t kMostMarks = 1024;
 constexpr std::int64_t kLookPast = 4096;
 
 // QUILLFEN_THREADS as a number of threads; 0 when it is not a whole number from 1.
@@ -90,7 +92,7 @@ const ChunkMarks& ScanWorkers::Take(std::size_t k) {
 }
 
 void ScanWorkers::Work(TermPrefilter prefilter) {
-  std::vector<char> block(static_cast<std::size_t>(kBlockBytes));
+  const std::unique_ptr<char[]> block(new char[kBlockBytes]);
   for (;;) {
     std::size_t k = 0;
     {
@@ -101,7 +103,7 @@ void ScanWorkers::Work(TermPrefilter prefilter) {
       k = nextChunk_++;
     }
     Slot& slot = slots_[k % slots_.size()];
-    MarkChunk(k, prefilter, block, slot.marks);
+    MarkChunk(k, prefilter, block.get(), slot.marks);
     {
       const std::lock_guard lock(mutex_);
       slot.chunk = k;
@@ -111,14 +113,13 @@ void ScanWorkers::Work(TermPrefilter prefilter) {
   }
 }
 
-void ScanWorkers::MarkChunk(std::size_t k, TermPrefilter& prefilter, std::vector<char>& block, ChunkMarks& marks) const {
+void ScanWorkers::MarkChunk(std::size_t k, TermPrefilter& prefilter, char* data, ChunkMarks& marks) const {
   std::vector<MarkedLine> reused = std::move(marks.marked);
   reused.clear();
   marks = ChunkMarks{std::move(reused)};
   const std::int64_t chunkStart = start_ + static_cast<std::int64_t>(k) * chunkBytes_;
   const std::int64_t chunkEnd = std::min(chunkStart + chunkBytes_, end_);
   marks.chunkEnd = chunkEnd;
-  char* const data = block.data();
   std::int64_t blockAt = 0;
   std::size_t filled = 0;
   // A block, or less near the chunk's end: past it, only the end of its last line is wanted (a

@@ -22,12 +22,14 @@ int ChosenScanThreads();
 // Empty when QUILLFEN_THREADS is not set or is a whole number from 1; else the usage error.
 std::string ScanThreadsProblem();
 
-// How a scan spreads over threads: chunks of chunkBytes, and only over a stretch of the file of at
-// least minBytes.
+// How a scan spreads over threads: in chunks of chunkBytes, over what is left of the file after
+// inOrderBytes read in order (where a common term fills the page at once), when that is at least
+// minBytes.
 struct ScanThreading {
   int threads = 1;
   std::int64_t chunkBytes = 4 << 20;
   std::int64_t minBytes = 8 << 20;
+  std::int64_t inOrderBytes = 1 << 20;
 };
 ScanThreading DefaultScanThreading();
 
@@ -73,7 +75,7 @@ class ScanWorkers {
     bool ready = false;
   };
   void Work(TermPrefilter prefilter);
-  void MarkChunk(std::size_t k, TermPrefilter& prefilter, std::vector<char>& block, ChunkMarks& marks) const;
+  void MarkChunk(std::size_t k, TermPrefilter& prefilter, char* block, ChunkMarks& marks) const;
 
   const SharedInput input_;
   const std::int64_t start_, end_, chunkBytes_;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "query/item_scan.h"
@@ -204,17 +205,19 @@ void ExpectSame(const Outcome& want, const Outcome& got, const std::string& what
 }
 
 // Thread counts, each with a chunk size that puts chunk boundaries everywhere in the lines (in
-// a term, on the "|", between CR and LF) and lines longer than a chunk.
+// a term, on the "|", between CR and LF) and lines longer than a chunk, the threads starting at
+// once or after a first stretch read in order.
 std::vector<ScanThreading> Threadings() {
   std::vector<ScanThreading> threadings;
-  for (const auto& [threads, chunkBytes] : {std::pair{1, 97}, {2, 97}, {4, 4099}, {8, 331}}) {
-    threadings.push_back({threads, chunkBytes, 0});
+  for (const auto& [threads, chunkBytes, inOrderBytes] : {std::tuple{1, 97, 0}, {2, 97, 0}, {4, 4099, 1000}, {8, 331, 61}}) {
+    threadings.push_back({threads, chunkBytes, 0, inOrderBytes});
   }
   return threadings;
 }
 
 std::string Label(const ScanThreading& t) {
-  return std::to_string(t.threads) + " threads, chunks of " + std::to_string(t.chunkBytes);
+  return std::to_string(t.threads) + " threads, chunks of " + std::to_string(t.chunkBytes) + " after " +
+         std::to_string(t.inOrderBytes) + " bytes in order";
 }
 
 class ScanDifferential : public ::testing::Test {

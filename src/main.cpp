@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
+#include "query/term_prefilter.h"
 #include "shell/run_program.h"
 
 namespace {
@@ -130,9 +131,9 @@ constexpr const char* kHelp =
     "                           else the current directory)\n"
     "      --printer DEST     where printed reports go: lp or lp:QUEUE (a print\n"
     "                           queue, as text), lp-raw or lp-raw:QUEUE (the\n"
-    "                           printer's own bytes), text:PATH, pdf:PATH, or a file\n"
-    "                           for the printer's bytes (default: $QUILLFEN_PRINTER,\n"
-    "                           else LPT1.PRN in the current directory)\n"
+    "                           printer's own bytes), text:PATH, pdf:PATH, csv:PATH\n"
+    "                           (a spreadsheet), or a file for the printer's bytes\n"
+    "                           (default: $QUILLFEN_PRINTER, else ./LPT1.PRN)\n"
     "      --mono             take the display to be monochrome\n"
     "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
     "                           selection then works)\n"
@@ -154,8 +155,8 @@ constexpr const char* kHelp =
     "into the field, line ends as blanks, never as Enter; what passes its end goes.\n"
     "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
-    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TERM,\n"
-    "LC_CTYPE.\n"
+    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:),\n"
+    "SOURCE_DATE_EPOCH (the day on pdf: pages), TMPDIR, TERM, LC_CTYPE.\n"
     "\n"
     "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a\n"
     "usage error, 128+n when signal n ended the run.\n"
@@ -196,8 +197,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   options.snapshotsWanted = screenOutOption->count() > 0;
   if (options.snapshotsWanted && !options.headless) return Usage("--screen-out needs --keys");
   // The command line wins over the environment.
+  const char* printerFrom = "--printer";
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
+    printerFrom = "QUILLFEN_PRINTER";
+  }
+  if (qf::IsUnknownDestinationKind(options.printer)) {
+    return Usage("invalid argument '" + options.printer + "' for '" + printerFrom + "'\nValid destinations: " +
+                 qf::kDestinationKinds + "; for a file of that name write ./" + options.printer);
   }
   if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
     return Usage(problem);
@@ -213,6 +220,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
     return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
+  if (const std::string problem = qf::ScanPathProblem(); !problem.empty()) return Usage(problem);
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

@@ -58,9 +58,10 @@ TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
   test::WriteFiles(scratch / "source", {{"286.csv", "description,vendor,price\nA,1,1.234\n"}});
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "quillfen-data: " + (scratch / "source" / "286.csv").string() +
-                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals (prices "
-                         "are whole cents)\n");
+  EXPECT_EQ(run.err, (scratch / "source" / "286.csv").string() +
+                         ":2:5: the price \"1.234\" is not dollars with at most two decimals (prices "
+                         "are whole cents)\nquillfen-data: 1 error, 0 warnings in 1 file; " +
+                         (scratch / "data").string() + " left as it was\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
   EXPECT_EQ(EntryCount(scratch.path()), 2u) << "a temporary folder was left behind";
 }
@@ -85,6 +86,7 @@ TEST(CommandLineTest, RefusesToReplaceAFolderHoldingFolders) {
   ScratchFolder scratch;
   test::WriteFiles(scratch / "source", test::MinimalSource());
   std::filesystem::create_directories(scratch / "home" / "documents");
+  test::WriteFiles(scratch / "home", {{"XT.SVV", ""}});  // a data directory, else it is refused before
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "home"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("holds the folder documents"), std::string::npos) << run.err;
@@ -175,7 +177,7 @@ TEST(CommandLineTest, BuildAndCheckSayOneLineOnSuccessWithTheWarnings) {
   const auto strict = RunTool("build --strict " + Quoted(scratch / "source") + " " + data);
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.out, "");
-  EXPECT_EQ(strict.err, warning + "quillfen-data: 1 warning, and --strict makes warnings errors; " +
+  EXPECT_EQ(strict.err, warning + "quillfen-data: 0 errors, 1 warning in 1 file, and --strict makes warnings errors; " +
                             (scratch / "data").string() + " left as it was\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
 
@@ -193,7 +195,7 @@ TEST(CommandLineTest, TheBuildOptionsReachTheBuild) {
   const auto run = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
                            Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1) << "the other tables are separated by commas";
-  EXPECT_NE(run.err.find("vendors.csv line 1: no column \"number\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vendors.csv:1: no column \"number\""), std::string::npos) << run.err;
 
   for (const char* category : {"286", "386", "486", "OTHERS"}) {
     source[std::string(category) + ".csv"] = "description\tvendor\tprice\nPlain\t1\t100\n";
@@ -235,7 +237,7 @@ TEST(CommandLineTest, RunningOutOfMemoryIsAMessageNotAnAbort) {
   for (int i = 0; i < 400000; ++i) table += "Ashgrove 386-25 8MB 40MB HD SVGA Color,1,2509.00\n";
   source["386.csv"] = table;
   test::WriteFiles(scratch / "source", source);
-  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 150000; ");
+  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 80000; ");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quillfen-data: out of memory\n");
   EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
@@ -269,7 +271,27 @@ TEST(CommandLineTest, AnUnreadableFileIsNamedWithTheReason) {
 
   const auto build = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "other"), before);
   EXPECT_EQ(build.status, 1);
-  EXPECT_EQ(build.err, "quillfen-data: cannot read: " + (scratch / "source" / "486.csv").string() + ": Permission denied\n");
+  EXPECT_EQ(build.err, "cannot read: " + (scratch / "source" / "486.csv").string() +
+                           ": Permission denied\nquillfen-data: 1 error, 0 warnings in 1 file; " +
+                           (scratch / "other").string() + " left as it was\n");
+}
+
+}  // namespace
+}  // namespace qf::data_tool
+
+namespace qf::data_tool {
+namespace {
+
+// A report that cannot be written is a failure, said on the stream that still works.
+TEST(CommandLineTest, AFullOutputIsAFailure) {
+  const std::string toFull = "sh -c '\"$0\" \"$@\" >/dev/full' ";
+  const auto check = RunTool("check " + test::Quoted(QUILLFEN_SAMPLE_DIR), toFull);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "quillfen-data: standard output: No space left on device\n");
+  const auto help = RunTool("--help", toFull);
+  EXPECT_EQ(help.status, 1);
+  const auto errors = RunTool("check /nonexistent/quillfen", "sh -c '\"$0\" \"$@\" 2>/dev/full' ");
+  EXPECT_EQ(errors.status, 2) << "a usage error keeps its status";
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
     test::WriteFiles(built.data(), {{"ZQMenu", std::string("A\0B\r\n", 5)}});
     const auto check = built.Check();
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, "ZQMenu line 1: a NUL character, which the program shows as a blank and build refuses\n");
+    EXPECT_EQ(check.out, "ZQMenu:1: a NUL character, which the program shows as a blank and build refuses\n");
     const auto run = built.Export("out");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "ZQMenu line 1: a NUL character is exported as the blank the program shows\n"
@@ -134,11 +134,48 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
     const auto check = built.Check();
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
-              "XT.SVV line 1: the description holds control code 1, which build refuses (it would reach the printer)\n"
-              "VENDORS.RE2 record 1: the name holds control code 7, which build refuses (it would reach the printer)\n");
+              "XT.SVV:1: the description holds control code 1, which build refuses (it would reach the printer)\n"
+              "VENDORS.RE2: record 1: the name holds control code 7, which build refuses (it would reach the printer)\n");
     const auto run = built.Export("out");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("the exported source does not build"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace qf::data_tool
+
+namespace qf::data_tool {
+namespace {
+
+// What a source cannot hold is refused before anything is written, naming the place.
+TEST(ExportTest, RefusesWhatNoSourceCanHold) {
+  struct Case {
+    std::string what;
+    test::Files damage;
+    std::string check;  // its line of check's report, if check finds it
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an item without a description", {{"XT.SVV", "Plain machine|1~1\r\n|2~1\r\n"}},
+       "XT.SVV:2: no description before the \"|\"\n",
+       "quillfen-data: export: XT.SVV:2: an item without a description, which a table cannot hold (its rows would "
+       "become prices of the item above); nothing exported\n"},
+      {"more vendors than a source numbers", {{"VENDORS.RE2", std::string(10000 * 68, ' ')}}, "",
+       "quillfen-data: export: VENDORS.RE2 holds 10000 records, more than the 9999 vendors a source numbers; "
+       "nothing exported\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    test::WriteFiles(scratch / "source", test::MinimalSource());
+    ASSERT_EQ(RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data")).status, 0);
+    test::WriteFiles(scratch / "data", c.damage);
+    if (!c.check.empty()) EXPECT_EQ(RunTool("check " + Quoted(scratch / "data")).out, c.check);
+    const auto run = RunTool("export " + Quoted(scratch / "data") + " " + Quoted(scratch / "out"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
   }
 }
 

@@ -123,8 +123,74 @@ TEST_F(CommandLine, ThePrinterFileIsTheOptionElseTheVariableElseLpt1InTheStartFo
             std::distance(fs::directory_iterator(QUILLFEN_SAMPLE_DIR), fs::directory_iterator()));
 }
 
+// A word before the first ":" that is no kind of destination is a typo, not a file name; a path
+// that only looks like one is written with a "/" before the colon.
+TEST_F(CommandLine, AnUnknownPrinterKindIsAUsageErrorAndWritesNothing) {
+  CopySample("data");
+  folder_.Write("keys", kReportKeys);
+  const auto refusal = [](const std::string& value, const std::string& from) {
+    return "quillfen: invalid argument '" + value + "' for '" + from +
+           "'\nValid destinations: lp, lp:QUEUE, lp-raw, lp-raw:QUEUE, text:PATH, pdf:PATH, csv:PATH; "
+           "for a file of that name write ./" + value + "\nTry 'quillfen --help' for more information.\n";
+  };
+  struct Case {
+    std::string environment, arguments;
+    std::string error;  // empty: the run prints, to file
+    std::string file;
+  };
+  const Case cases[] = {
+      {"", "--printer pfd:r.pdf", refusal("pfd:r.pdf", "--printer"), ""},
+      {"", "--printer PDF:r.pdf", refusal("PDF:r.pdf", "--printer"), ""},
+      {"", "--printer c:report", refusal("c:report", "--printer"), ""},
+      {"", "--printer lp-rwa:office", refusal("lp-rwa:office", "--printer"), ""},
+      {"QUILLFEN_PRINTER=txet:r.txt", "", refusal("txet:r.txt", "QUILLFEN_PRINTER"), ""},
+      {"QUILLFEN_PRINTER=txet:r.txt", "--printer r.prn", "", "r.prn"},
+      {"", "--printer ./pfd:r.pdf", "", "pfd:r.pdf"},
+      {"", "--printer my.file:x", "", "my.file:x"},
+      {"", "--printer :x", "", ":x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " quillfen " + c.arguments);
+    const int status = Quillfen(c.environment, "--data data --keys keys " + c.arguments);
+    EXPECT_EQ(Read("err"), c.error);
+    EXPECT_EQ(status, c.error.empty() ? 0 : 2);
+    if (!c.file.empty()) {
+      EXPECT_TRUE(Read(c.file).starts_with("\x0FReporting on selections: VGA"));
+      fs::remove(folder_ / c.file);
+    }
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+      EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "keys" || entry.path().filename() == "out" ||
+                  entry.path().filename() == "err")
+          << entry.path();
+    }
+  }
+}
+
 // A session on the sample: menu, search, list, an item, help; the same screens whatever the case
 // of the file names, and nothing added to the folder.
+TEST_F(CommandLine, AScanPathTheProcessorLacksIsAUsageErrorNamingThePathsItHas) {
+  CopySample("data");
+  folder_.Write("keys", "<ENTER><ENTER>cVGA<ENTER><ENTER>");
+  const struct {
+    std::string environment;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"QUILLFEN_SCAN_PATH=portable", 0, ""},
+      {"QUILLFEN_SCAN_PATH=", 0, ""},
+      {"QUILLFEN_SCAN_PATH=fastest", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'fastest' (it has portable"},
+      {"QUILLFEN_SCAN_PATH=AVX2", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'AVX2' (it has portable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    EXPECT_EQ(Quillfen(c.environment, "--data data --keys keys"), c.status);
+    EXPECT_TRUE(Read("err").starts_with(c.error)) << Read("err");
+    if (c.status == 2) {
+      EXPECT_TRUE(Read("err").ends_with(")\nTry 'quillfen --help' for more information.\n")) << Read("err");
+    }
+  }
+}
+
 TEST_F(CommandLine, DataCopiedWithItsNamesInAnotherCaseOpens) {
   CopySample("data");
   folder_.Write("keys", "<ENTER><ENTER><DUMP>cVGA<ENTER><ENTER><DUMP>2<ENTER><DUMP><ESC><F1><DUMP><ESC><F5><DUMP>");

@@ -2,10 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 
 #include "build.h"
+#include "build_target.h"
 #include "check.h"
 #include "command_line/parse_command_line.h"
 #include "command_line/usage_error.h"
@@ -50,10 +54,6 @@ bool HoldsCurrentDirectory(const fs::path& folder) {
   return std::mismatch(outer.begin(), outer.end(), here.begin(), here.end()).first == outer.end();
 }
 
-std::string Counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 std::optional<char> SeparatorNamed(const std::string& name) {
   if (name == "," || name == ";" || name == "\t") return name[0];
   if (name == "tab" || name == "TAB" || name == "\\t") return '\t';
@@ -75,16 +75,21 @@ int Run(int argc, char** argv) {
 
   auto* build = app.add_subcommand("build", "Write a complete data directory DIR from the readable source in SOURCE.");
   build->add_option("SOURCE", source, "folder of the readable source (CSV tables and texts)")->required();
-  build->add_option("DIR", dir, "data directory to write; replaced as a whole when it exists")->required();
+  build->add_option("DIR", dir,
+                    "data directory to write: a new folder, or a data directory to rewrite (its other files kept)")
+      ->required();
   build->add_option("--separator", separator, "field separator of the tables: , ; or tab (default: found from the header)");
   build->add_option("--encoding", encoding, "encoding of the tables: utf-8 (default), cp1252 or latin1; the texts are UTF-8");
   build->add_flag("--decimal-comma", options.decimalComma, "prices are written 1.299,00 or 1299,00");
   build->add_flag("--group-repeated", options.groupRepeated,
                   "a row repeating the description of the item above is another price of that item");
   build->add_flag("--strict", strict, "treat warnings as errors");
+  build->add_flag("--force", force, "write DIR even when it belongs to an installed package");
   build->footer(
-      "Prints one line on success; warnings go to standard error as FILE:LINE: warning: ...\n"
-      "Exit status: 0 built, 1 a fault in the source (named by file, line and column), 2 usage error.");
+      "Prints one line on success. Every fault goes to standard error as FILE:LINE:COLUMN: ..., the first 50,\n"
+      "then a summary; warnings as FILE:LINE: warning: ... An existing DIR that holds other files and no data\n"
+      "file is refused, and so is a folder of an installed package unless --force is given.\n"
+      "Exit status: 0 built, 1 faults in the source or DIR refused, 2 usage error.");
 
   auto* check = app.add_subcommand("check", "Report every defect of the data directory DIR, one line each.");
   check->add_option("DIR", dir, "data directory to read")->required();
@@ -110,6 +115,13 @@ int Run(int argc, char** argv) {
     return Usage(e);
   }
 
+  const bool needsSource = !check->parsed();
+  if (dir.empty() || (needsSource && source.empty())) {
+    const std::string command = build->parsed() ? "build" : check->parsed() ? "check" : "export";
+    return Usage(qf::UsageError(std::string("an empty name is no folder: give ") +
+                                    (needsSource ? "SOURCE and DIR" : "DIR") + " a name",
+                                command));
+  }
   if (build->parsed()) {
     if (!separator.empty()) {
       options.separator = SeparatorNamed(separator);
@@ -120,19 +132,21 @@ int Run(int argc, char** argv) {
     options.encoding = *named;
     if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
     if (SameFolder(source, dir)) return Usage(qf::UsageError("SOURCE and DIR must be different folders", "build"));
+    if (const auto refused = RefusedBuildTarget(dir, force)) return Fail(*refused);
     if (HoldsCurrentDirectory(dir)) {
       return Fail(dir + " holds the current directory, which build would leave deleted: run it from outside " + dir,
                   kUsage);
     }
     BuildReport report;
     const FileSet files = BuildDataFiles(source, options, &report);
-    for (const auto& warning : report.warnings) std::cerr << warning << '\n';
-    const int warnings = static_cast<int>(report.warnings.size());
-    if (strict && warnings > 0) {
-      return Fail(Counted(warnings, "warning", "warnings") + ", and --strict makes warnings errors; " + dir +
-                  " left as it was");
+    const Faults& faults = report.faults;
+    for (const auto& line : faults.shown()) std::cerr << line << '\n';
+    if (faults.errors() > 0 || (strict && faults.warnings() > 0)) {
+      return Fail(faults.Summary() + (faults.errors() == 0 ? ", and --strict makes warnings errors" : "") + "; " +
+                  dir + " left as it was");
     }
     ReplaceDirectory(dir, files);
+    const int warnings = faults.warnings();
     std::cout << "built " << dir << ": " << Counted(report.items, "item", "items") << " with "
               << Counted(report.prices, "price", "prices") << ", " << Counted(report.vendors, "vendor", "vendors")
               << ", " << (warnings == 0 ? std::string("no warnings") : Counted(warnings, "warning", "warnings"))
@@ -142,8 +156,14 @@ int Run(int argc, char** argv) {
   if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
   if (check->parsed()) {
     const CheckReport report = CheckDataDirectory(dir);
-    for (const auto& line : report.findings) std::cout << line << '\n';
-    if (!report.findings.empty()) return kDefects;
+    for (const auto& line : report.defects.shown()) std::cout << line << '\n';
+    if (report.defects.errors() > 0) {
+      if (report.defects.more()) {
+        std::cout << Counted(report.defects.errors(), "defect", "defects") << ", the first " << Faults::kShown
+                  << " shown\n";
+      }
+      return kDefects;
+    }
     std::cout << dir << ": no defects (" << Counted(report.items, "item", "items") << ", "
               << Counted(report.vendors, "vendor", "vendors") << ")\n";
     return 0;
@@ -159,10 +179,8 @@ int Run(int argc, char** argv) {
   return report.defective ? kDefects : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Every failure ends with a message and the status the help gives, never with an abort.
+// Every failure ends with a message and the status the help gives, never with an abort.
+int RunReported(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const ToolError& e) {
@@ -178,4 +196,20 @@ int main(int argc, char** argv) {
   } catch (...) {
     return Fail("unexpected failure");
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = RunReported(argc, argv);
+  // A report that did not arrive is no success: a full disk or a closed pipe is a failure too.
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    const int error = errno;
+    Fail(std::string("standard output: ") + (error ? std::strerror(error) : "write error"));
+    status = status == 0 ? kDefects : status;
+  }
+  if (std::fflush(stderr) != 0 || std::ferror(stderr) || !std::cerr) status = status == 0 ? kDefects : status;
+  return status;
 }

@@ -77,6 +77,11 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
       {"text:" + missing, "text:" + missing + ": No such file or directory"},
       {"pdf:" + missing, "pdf:" + missing + ": No such file or directory"},
       {"pdf:" + dir_.string(), "pdf:" + dir_.string() + ": Is a directory"},
+      // A finished PDF would replace the node with a file.
+      {"pdf:" + fifo, "pdf:" + fifo + ": not a regular file"},
+      {"pdf:/dev/null", "pdf:/dev/null: not a regular file"},
+      {"csv:" + missing, "csv:" + missing + ": No such file or directory"},
+      {"csv:" + dir_.string(), "csv:" + dir_.string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -94,6 +99,41 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
     printer.Close();
     EXPECT_FALSE(printer.HasUnsent());
     EXPECT_EQ(printer.NotReadyReason(), "");
+  }
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// The file the PDF is written to beside its path has a name only at the last moment, and that
+// name fits wherever the path's does.
+TEST_F(PrinterTest, APdfOfTheLongestNameThereIsGoesInPlace) {
+  for (const std::size_t length : {247u, 248u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string path = (dir_ / (std::string(length - 4, 'r') + ".pdf")).string();
+    Printer printer("pdf:" + path);
+    printer.Open();
+    ASSERT_TRUE(printer.StartCondensed()) << printer.NotReadyReason();
+    ASSERT_TRUE(printer.Print("Reporting on all.", true));
+    ASSERT_TRUE(printer.FinishReport("Reporting on all.")) << printer.NotReadyReason();
+    printer.Close();
+    EXPECT_TRUE(test::ReadWholeFile(path).starts_with("%PDF-"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+    std::filesystem::remove(path);
+  }
+}
+
+// Text and rows take no bytes for the condensed switch: a full device shows itself at the first
+// bytes of the report.
+TEST_F(PrinterTest, AFullDeviceIsNotReadyAtTheReportsStart) {
+  for (const std::string destination : {"text:/dev/full", "csv:/dev/full"}) {
+    SCOPED_TRACE(destination);
+    Printer printer(destination);
+    printer.Open();
+    EXPECT_TRUE(printer.StartCondensed());
+    const bool started = printer.StartReport("386", "VGA");
+    EXPECT_EQ(started && printer.Print("line", true), false);
+    EXPECT_EQ(printer.NotReadyReason(), destination + ": No space left on device");
   }
 }
 
@@ -141,6 +181,7 @@ TEST_F(PrinterTest, APdfIsPutInPlaceWhenTheReportIsFinishedAndADroppedOneLeavesN
 TEST_F(PrinterTest, DestinationsThatNeedAPathSayWhenItIsMissing) {
   EXPECT_EQ(PrinterDestinationProblem("text:"), "text: needs a path");
   EXPECT_EQ(PrinterDestinationProblem("pdf:"), "pdf: needs a path");
+  EXPECT_EQ(PrinterDestinationProblem("csv:"), "csv: needs a path");
   EXPECT_EQ(PrinterDestinationProblem(""), "--printer needs a destination");
   for (const char* fine : {"lp", "lp:", "lp:office", "lp-raw", "lp-raw:office", "text:a", "pdf:a.pdf", "text", "pdf", "x"}) {
     EXPECT_EQ(PrinterDestinationProblem(fine), "") << fine;
@@ -150,7 +191,7 @@ TEST_F(PrinterTest, DestinationsThatNeedAPathSayWhenItIsMissing) {
 TEST_F(PrinterTest, ANameThatOnlyStartsLikeADestinationKindIsAPath) {
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
-  for (const char* name : {"text", "pdf", "lpx", "textual:x"}) {
+  for (const char* name : {"text", "pdf", "csv", "lpx", "textual:x"}) {
     Printer printer(name);
     printer.Open();
     EXPECT_TRUE(printer.Print("a", true)) << name;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/signals/ending_actions.h"
 #include "platform/signals/ending_signal.h"
 
 namespace qf::signal_watch {
@@ -87,6 +88,7 @@ void OnEndingSignal(int signal) {
   if (const int first = PendingEndingSignal()) {
     // Asked twice: the run is not listening.
     PutTerminalBack();
+    RunEndingActions();
     EndBy(first);
   }
   NoteEndingSignal(signal);
@@ -106,6 +108,7 @@ void OnNotedSignal(int signal) {
 
 void OnFatalSignal(int signal) {
   PutTerminalBack();
+  RunEndingActions();
   EndBy(signal);
 }
 
@@ -113,6 +116,7 @@ void OnAlarm(int signal) {
   // The grace of an ending signal that the run did not answer in time.
   if (const int ending = PendingEndingSignal()) {
     PutTerminalBack();
+    RunEndingActions();
     EndBy(ending);
   }
   if (alarmLeftIgnored || alarmLeftBlocked) return;
@@ -144,6 +148,11 @@ void GiveAlarmBack() {
   sigemptyset(&alarmOnly);
   sigaddset(&alarmOnly, SIGALRM);
   sigprocmask(SIG_BLOCK, &alarmOnly, nullptr);
+}
+
+void OnSignalWithoutTerminal(int signal) {
+  RunEndingActions();
+  EndBy(signal);
 }
 
 void Catch(int signal, void (*handler)(int), bool restart, bool overrideHandler) {
@@ -179,6 +188,16 @@ bool Install() {
   TakeAlarm();
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnFatalSignal, true, false);
   installed = true;
+  return true;
+}
+
+bool InstallWithoutTerminal() {
+  if (installed) return true;
+  ours.fill(false);
+  for (const int signal : kEnding) Catch(signal, OnSignalWithoutTerminal, false, true);
+  for (const int signal : kFatal) Catch(signal, OnSignalWithoutTerminal, true, false);
+  Catch(SIGALRM, OnSignalWithoutTerminal, true, false);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnSignalWithoutTerminal, true, false);
   return true;
 }
 

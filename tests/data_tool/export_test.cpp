@@ -171,7 +171,9 @@ TEST(ExportTest, RefusesWhatNoSourceCanHold) {
     test::WriteFiles(scratch / "source", test::MinimalSource());
     ASSERT_EQ(RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data")).status, 0);
     test::WriteFiles(scratch / "data", c.damage);
-    if (!c.check.empty()) EXPECT_EQ(RunTool("check " + Quoted(scratch / "data")).out, c.check);
+    if (!c.check.empty()) {
+      EXPECT_EQ(RunTool("check " + Quoted(scratch / "data")).out, c.check);
+    }
     const auto run = RunTool("export " + Quoted(scratch / "data") + " " + Quoted(scratch / "out"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);

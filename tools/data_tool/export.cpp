@@ -213,7 +213,7 @@ ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bo
   if (!force) RefuseToReplaceEdits(source, files);
   const bool builds = CompareRebuilt(dir, files, notes);
   ReplaceDirectory(source, files);
-  return {std::move(notes), !builds || !CheckDataDirectory(dir).defects.errors() == 0};
+  return {std::move(notes), !builds || CheckDataDirectory(dir).defects.errors() != 0};
 }
 
 }  // namespace qf::data_tool

@@ -78,7 +78,9 @@ void ReplaceDirectory(const fs::path& target, const FileSet& files) {
   const fs::path fresh = NewFolderBeside(clean, ".new-");
   mode_t mode = 0;
   if (exists) {
-    (void)::chown(fresh.c_str(), ::geteuid() == 0 ? before.st_uid : static_cast<uid_t>(-1), before.st_gid);
+    // As far as we may: the group only, unless root.
+    [[maybe_unused]] const int owned =
+        ::chown(fresh.c_str(), ::geteuid() == 0 ? before.st_uid : static_cast<uid_t>(-1), before.st_gid);
     mode = before.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

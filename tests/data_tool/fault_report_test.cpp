@@ -84,6 +84,11 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
        "src/XT.csv:4:1: the byte 144 is no character of Windows-1252; is the file saved in another encoding?\n"
        "src/XT.csv:4:5: the byte 157 is no character of Windows-1252; is the file saved in another encoding?\n",
        "--encoding cp1252"},
+      {"a wrong header, once, and not its rows", {{"XT.csv", "desc,vendor,price\nA,x,y\nB,z,w\n"}}, {},
+       "src/XT.csv:1: no column \"description\"; the header holds \"desc\", \"vendor\", \"price\" and needs "
+       "description, vendor, price\n"},
+      {"a row of 100,000 fields", {{"XT.csv", kItems + "A" + std::string(99999, ',') + "\n"}}, {},
+       "src/XT.csv:2: 100000 fields, 3 expected (\"description\", \"vendor\", \"price\")\n"},
       {"malformed UTF-8 on two lines", {{"XT.csv", kItems + "Caf\xE9,1,1.00\nB,1,\xFF\n"}}, {},
        "src/XT.csv:2:4: malformed UTF-8; if the table was saved as Windows-1252 or Latin-1, build with --encoding "
        "cp1252 or --encoding latin1\n"
@@ -95,6 +100,18 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
     const Built built = BuildChanged(c.changed, c.removed, c.options);
     EXPECT_EQ(built.err.substr(0, built.err.rfind("quillfen-data: ")), c.err);
   }
+}
+
+// A table in the source may be a symbolic link to a file elsewhere: it is read as that file.
+TEST(FaultReportTest, ATableLinkedFromElsewhereIsReadAsTheFileItNames) {
+  ScratchFolder scratch;
+  test::WriteFiles(scratch / "src", test::MinimalSource());
+  test::WriteFiles(scratch / "shared", {{"dealers.csv", "number,name,phone1,phone2\n1,One,,\n2,Two,,\n"}});
+  std::filesystem::remove(scratch / "src" / "vendors.csv");
+  std::filesystem::create_symlink(scratch / "shared" / "dealers.csv", scratch / "src" / "vendors.csv");
+  const auto run = RunTool("build src data", "cd " + Quoted(scratch.path()) + " && ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "VENDORS.RE2").substr(4, 3), "One");
 }
 
 TEST(FaultReportTest, AThousandFaultsShowFiftyAndCountTheRest) {

@@ -20,9 +20,6 @@ std::string PlaceText(const SourcePlace& place);
 // with "…" after 60 characters, so that no field can drive the terminal or flood the message.
 std::string QuotedText(std::string_view utf8);
 
-// The characters of UTF-8 text, counted as a column count.
-int CharacterCount(std::string_view utf8);
-
 // UTF-8 text to code page 437; a character the code page lacks (or malformed UTF-8) is a
 // ToolError naming its place and the character, and what to write instead where that is plain.
 std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start);

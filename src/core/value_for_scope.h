@@ -1,17 +1,27 @@
-// Sets a flag of the program state for the life of one step, however the step ends (a jump too).
+// Gives a setting a value for the life of one step and puts back the value it had, however the
+// step ends (a jump too).
 #pragma once
+#include <functional>
+#include <utility>
 
 namespace qf {
 
-class FlagForScope {
+template <typename T>
+class ValueForScope {
  public:
-  explicit FlagForScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagForScope() { flag_ = false; }
-  FlagForScope(const FlagForScope&) = delete;
-  FlagForScope& operator=(const FlagForScope&) = delete;
+  // A variable of the program state.
+  ValueForScope(T& value, T during) : ValueForScope(value, std::move(during), [&value](const T& v) { value = v; }) {}
+  // A setting behind a setter; before is its value now.
+  ValueForScope(T before, T during, std::function<void(const T&)> set) : set_(std::move(set)), before_(std::move(before)) {
+    set_(during);
+  }
+  ~ValueForScope() { set_(before_); }
+  ValueForScope(const ValueForScope&) = delete;
+  ValueForScope& operator=(const ValueForScope&) = delete;
 
  private:
-  bool& flag_;
+  std::function<void(const T&)> set_;
+  T before_;
 };
 
 }  // namespace qf

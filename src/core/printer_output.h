@@ -30,7 +30,7 @@ inline void RetryUntilSent(Program& p, bool sent) {
   RetryPrinterUntil(p, sent, [&p] { return p.m.printer.Resend(); });
 }
 
-// Sends text (and a line end when lineEnd is set) to channel 5. Each line sent is a check point.
+// Sends text (and a line end when lineEnd is set) to the printer. Each line sent is a check point.
 // What the printer does not take is sent again after a ring and the printer message, until it
 // goes through; F2 abandons as everywhere.
 void PrintText(Program& p, std::string_view text, bool lineEnd);

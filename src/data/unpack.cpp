@@ -54,8 +54,8 @@ bool ReadVendorRecord(Program& p, std::int64_t n) {
 
 }  // namespace
 
-// Whole cents as dollars with two decimals, right-aligned in eight columns: what FormatDecimals
-// with the template "10000.00" makes of the price divided by 100, written from the whole number.
+// Whole cents as dollars with two decimals, right-aligned in eight columns, written from the whole
+// number: what the old rounding to the template "10000.00" made of the price divided by 100.
 std::string PriceText(const PriceRecord& record) {
   const std::int64_t cents = record.price;
   std::uint64_t left = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);

@@ -28,40 +28,8 @@ const char* CommandToken(const KeyString& key) {
   }
 }
 
-}  // namespace
-
-void ReadChoice(Program& p, std::string& result) {
-  StackCharge charge(p.stack, 100);
-  Console& con = p.m.console;
-  const KeyString key = WaitKey(p);
-  if (key == std::string(1, kEsc)) {
-    result = key;
-    return;
-  }
-  ShowStatusMessage(p, "");
-  if (key == std::string(1, kEnter)) return;
-  if (!IsExtended(key)) {
-    if (con.Col() != 1) {
-      // A blank in the cell's own colours: on a short page that cell is the list's, not the prompt's.
-      con.At(con.Row(), con.Col() - 1).ch = ' ';
-      con.Touch();
-    }
-    con.Locate(kEchoRow, kEchoCol);
-    con.Print(key);
-    result = std::string(kFirstKeyMark) + key;
-    ReadChoiceRest(p, result);
-    return;
-  }
-  // As the first key, Down and Up page too; another special key is ignored without a sound.
-  if (const char* token = CommandToken(key)) {
-    result = token;
-  } else if (KeyCode(key) == scan::Down) {
-    result = kPageDownToken;
-  } else if (KeyCode(key) == scan::Up) {
-    result = kPageUpToken;
-  }
-}
-
+// Goes on with the typing that ReadChoice began: result holds the first-key mark and the first
+// character.
 void ReadChoiceRest(Program& p, std::string& result) {
   Console& con = p.m.console;
   std::string typed = result.starts_with(kFirstKeyMark) ? result.substr(kFirstKeyMark.size()) : std::string();
@@ -100,6 +68,40 @@ void ReadChoiceRest(Program& p, std::string& result) {
     con.Locate(kEchoRow, next);
     con.Print(key);
     typed += ch;
+  }
+}
+
+}  // namespace
+
+void ReadChoice(Program& p, std::string& result) {
+  StackCharge charge(p.stack, 100);
+  Console& con = p.m.console;
+  const KeyString key = WaitKey(p);
+  if (key == std::string(1, kEsc)) {
+    result = key;
+    return;
+  }
+  ShowStatusMessage(p, "");
+  if (key == std::string(1, kEnter)) return;
+  if (!IsExtended(key)) {
+    if (con.Col() != 1) {
+      // A blank in the cell's own colours: on a short page that cell is the list's, not the prompt's.
+      con.At(con.Row(), con.Col() - 1).ch = ' ';
+      con.Touch();
+    }
+    con.Locate(kEchoRow, kEchoCol);
+    con.Print(key);
+    result = std::string(kFirstKeyMark) + key;
+    ReadChoiceRest(p, result);
+    return;
+  }
+  // As the first key, Down and Up page too; another special key is ignored without a sound.
+  if (const char* token = CommandToken(key)) {
+    result = token;
+  } else if (KeyCode(key) == scan::Down) {
+    result = kPageDownToken;
+  } else if (KeyCode(key) == scan::Up) {
+    result = kPageUpToken;
   }
 }
 

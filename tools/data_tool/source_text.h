@@ -19,6 +19,8 @@ std::string PlaceText(const SourcePlace& place);
 // Source text as a message quotes it: in double quotes, control characters escaped (\x1b), cut
 // with "…" after 60 characters, so that no field can drive the terminal or flood the message.
 std::string QuotedText(std::string_view utf8);
+// The same without the quotes and the cut, for names such as those of files.
+std::string EscapedText(std::string_view utf8);
 
 // UTF-8 text to code page 437; a character the code page lacks (or malformed UTF-8) is a
 // ToolError naming its place and the character, and what to write instead where that is plain.

@@ -110,7 +110,8 @@ struct Checker {
         continue;
       }
       if (item.description.empty()) Defect(place + "no description before the \"|\"");
-      if (FindItemLineMarks(line).tilde == std::string_view::npos) {
+      const std::size_t tilde = FindItemLineMarks(line).tilde;
+      if (tilde == std::string_view::npos) {
         Defect(place + "no \"~\" between first record number and number of records");
       }
       if (item.description.find('~') != std::string::npos) Defect(place + "the description holds a \"~\"");

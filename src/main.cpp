@@ -16,6 +16,7 @@
 #include "core/program_state.h"
 #include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/signals/signal_watch.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 #include "query/term_prefilter.h"
@@ -150,10 +151,9 @@ constexpr const char* kHelp =
     "Alt+9 and Alt+0 act as F1 ... F10. Ctrl-C ends the program at once, Ctrl-Z\n"
     "suspends it (fg brings it back), Ctrl-L draws the screen again. A click on a\n"
     "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
-    "the help window.\n"
-    "\n"
-    "The window needs at least 80 columns and 24 rows. At 24 rows one row of the\n"
-    "25 is left out: a blank one where there is one, else the key line on top.\n"
+    "the help window. At 80 x 24 one row of the 25 is left out (a blank one, else\n"
+    "the key line). Fields take code page 437's letters (é, ü); a paste is typed\n"
+    "into the field, line ends as blanks, never as Enter; what passes its end goes.\n"
     "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
     "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:),\n"
@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<qf::Backend> backend;
   std::ofstream snapshotFile;
   if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
+  // A signal that ends a key script's run still lets the printer write what it holds.
+  if (options.headless) qf::signal_watch::InstallWithoutTerminal();
   int status = Run(*backend, options.printer, options.data);
   backend.reset();
   std::ostream* snapshots = SnapshotStream(options, snapshotFile);

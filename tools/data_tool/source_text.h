@@ -22,6 +22,10 @@ std::string QuotedText(std::string_view utf8);
 // The same without the quotes and the cut, for names such as those of files.
 std::string EscapedText(std::string_view utf8);
 
+// Whether the byte at pos ends a line: LF, the LF of CR LF, or a CR alone (as spreadsheets on
+// old Macs save CSV).
+bool EndsLine(std::string_view text, std::size_t pos);
+
 // UTF-8 text to code page 437; a character the code page lacks (or malformed UTF-8) is a
 // ToolError naming its place and the character, and what to write instead where that is plain.
 std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start);

@@ -1,5 +1,8 @@
 #include "platform/printer/csv_destination.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/text/cp437.h"
 #include "platform/printer/path_destination.h"
 
@@ -33,6 +36,7 @@ class CsvDestination : public PathDestination {
 
   bool StartReport(const ReportStart& start) override {
     start_ = start;
+    rows_ = 0;
     if (HoldsBytes()) return SendBytes({});
     return SendBytes(std::string(kByteOrderMark) + std::string(kCsvHeaderRow));
   }
@@ -58,11 +62,15 @@ class CsvDestination : public PathDestination {
     };
     if (item.offers.empty()) row(nullptr, item.note);
     for (std::size_t n = 0; n < item.offers.size(); ++n) row(&item.offers[n], n == 0 ? item.note : "");
+    rows_ += std::max<std::uint64_t>(1, item.offers.size());
     return SendBytes(rows);
   }
 
+  std::optional<std::uint64_t> OwnCount() const override { return rows_; }
+
  private:
   ReportStart start_;
+  std::uint64_t rows_ = 0;  // of the report under way, kept ones and held ones alike
 };
 
 }  // namespace

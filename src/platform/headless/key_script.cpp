@@ -9,6 +9,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "platform/decimal_text.h"
 #include "platform/headless/headless_backend.h"
 
 namespace qf {
@@ -86,8 +87,8 @@ std::optional<double> DecimalNumber(std::string_view text) {
   if (whole.empty() && fraction.empty()) return std::nullopt;
   if (!digits(whole) || !digits(fraction)) return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  const DecimalRead read = ReadDecimal(text.data(), text.data() + text.size(), value);
+  if (read.error != std::errc{} || read.end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace {

@@ -35,6 +35,8 @@ set_target_properties(quillfen_web PROPERTIES OUTPUT_NAME quillfen SUFFIX .js RU
 add_dependencies(quillfen_web native)
 set(page_library ${PROJECT_SOURCE_DIR}/src/platform/web/page_library.js)
 set_property(TARGET quillfen_web APPEND PROPERTY LINK_DEPENDS ${page_library})
+# Debian's Emscripten runs node at the link, which finds its acorn only through NODE_PATH.
+set_property(TARGET quillfen_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 # The key wait and the page's turns unwind to the browser and resume (ASYNCIFY); each start of
 # the program is a new instance (MODULARIZE), whose exit status reaches the page (EXIT_RUNTIME).
 target_link_options(quillfen_web PRIVATE
@@ -59,3 +61,11 @@ add_custom_command(OUTPUT ${site}/font.bin
   COMMENT "Converting the console font for the page" VERBATIM)
 list(APPEND site_files ${site}/font.bin)
 add_custom_target(web ALL DEPENDS quillfen_web ${site_files})
+
+# The page in headless Chromium against the native headless back end (tests/web/browser_test.py);
+# it skips, saying why, where there is no chromium.
+enable_testing()
+add_test(NAME browser
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.py --site ${site}
+          --quillfen ${native_dir}/bin/quillfen --data ${native_dir}/sample-data)
+set_tests_properties(browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -13,7 +13,7 @@
 
 #include "core/jumps.h"
 #include "core/program_state.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "shell/start_program.h"
 #include "support/fake_machine.h"
 

@@ -14,7 +14,7 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "data/unpack.h"
-#include "platform/files.h"
+#include "platform/machine/files.h"
 #include "query/item_scan.h"
 #include "query/term_prefilter.h"
 #include "support/fake_machine.h"

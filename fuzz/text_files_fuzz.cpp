@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "screen/colour_file.h"
 #include "screen/help_window.h"
 #include "screen/screen_file.h"

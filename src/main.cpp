@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "core/program_state.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/run_program.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 #include "shell/run_program.h"
 
@@ -31,6 +31,7 @@ std::string FailureText(const qf::ProgramError& error, const std::string& folder
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : kSampleFolder;
   const auto backend = qf::MakeWebBackend(qf::WebOptions{});
+  // A print queue is the page's download (platform/web/download_destination.h).
   qf::Machine machine(*backend, "lp");
   machine.files.SetFolder(folder);
   qf::Program program(machine);

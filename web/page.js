@@ -51,7 +51,7 @@
   const shown = { cells: new Uint8Array(COLUMNS * ROWS * 2), row: 1, col: 1, visible: false, block: false };
 
   function newRun() {
-    return { inputs: [], waiting: null, ended: false, status: null, errors: [], pendingDraw: false };
+    return { inputs: [], waiting: null, waits: 0, ended: false, status: null, errors: [] };
   }
 
   // --- drawing ---
@@ -238,6 +238,7 @@
           },
         };
         thisRun.waiting = waiting;
+        ++thisRun.waits;
         if (thisRun.inputs.length > 0) milliseconds = 0;
         if (milliseconds >= 0) timer = setTimeout(waiting.wake, milliseconds);
       },
@@ -275,7 +276,7 @@
     if (run !== thisRun) return;
     let text;
     if (reason) text = 'Quillfen stopped: ' + reason + '.';
-    else if (status === 0) text = 'Quillfen has ended.';
+    else if (status === 0) text = 'Quillfen has ended (F10).';
     else if (status === 130) text = 'Quillfen was ended with Ctrl-C.';
     else text = 'Quillfen stopped: ' + (thisRun.errors.join(' ') || 'status ' + status) + '.';
     endedText.textContent = text;
@@ -333,8 +334,12 @@
       }
       return { text, attr, cursor: [shown.row, shown.col], cursor_visible: shown.visible, cursor_block: shown.block };
     },
-    // Whether the program waits for a key with nothing left to take; its exit status once it ended.
+    // Whether the program waits (for a key, or in a pause a key ends) with no input left to take,
+    // and how many times it has begun to wait; its exit status once it ended.
+    waiting() { return !!(run && run.waiting && run.inputs.length === 0); },
     waitingForKey() { return !!(run && run.waiting && run.waiting.forKey && run.inputs.length === 0); },
+    waits() { return run ? run.waits : 0; },
+    endedText() { return endedBox.classList.contains('shown') ? endedText.textContent : null; },
     status() { return run && run.ended ? run.status : null; },
     start,
   };
@@ -352,6 +357,7 @@
   canvas.addEventListener('wheel', onWheel, { passive: false });
   window.addEventListener('resize', fitScreen);
   document.getElementById('again').addEventListener('click', start);
+  document.getElementById('open-folder').addEventListener('click', () => folderInput.click());
   folderInput.addEventListener('change', () => { openFolder(); });
   boot().catch((error) => say('The page could not start: ' + error));
 })();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

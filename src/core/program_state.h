@@ -8,7 +8,7 @@
 #include "core/colour_scheme.h"
 #include "core/records.h"
 #include "core/stack_account.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qf {
 

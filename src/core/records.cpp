@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

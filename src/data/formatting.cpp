@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "data/item_table.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

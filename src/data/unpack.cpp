@@ -6,7 +6,7 @@
 #include "core/printer_output.h"
 #include "data/formatting.h"
 #include "data/unpacked_item.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

@@ -9,7 +9,7 @@
 #include "data/item_table.h"
 #include "data/unpack.h"
 #include "data/unpacked_item.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 #include "screen/box_chars.h"
 #include "screen/saved_screen.h"
 #include "screen/windows.h"

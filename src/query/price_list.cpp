@@ -10,7 +10,7 @@
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "data/unpack.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 #include "query/item_detail.h"
 #include "query/item_scan.h"
 #include "query/search_window.h"

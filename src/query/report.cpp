@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "data/unpack.h"
 #include "data/unpacked_item.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

@@ -3,8 +3,8 @@
 #include "core/flag_for_scope.h"
 #include "core/text.h"
 #include "core/tones.h"
-#include "data/line_editor.h"
 #include "screen/box_chars.h"
+#include "screen/line_editor.h"
 #include "screen/saved_screen.h"
 #include "screen/windows.h"
 

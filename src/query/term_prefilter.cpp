@@ -6,7 +6,8 @@
 
 #include "core/text.h"
 
-#if defined(__x86_64__)
+// The portable build (QUILLFEN_PORTABLE) leaves the vector paths out on every processor.
+#if defined(__x86_64__) && !defined(QUILLFEN_PORTABLE)
 #include <immintrin.h>
 #define QF_VECTOR_PATHS 1
 #endif
@@ -85,6 +86,14 @@ std::uint64_t CountPortable(const char* begin, const char* end) {
   return count;
 }
 
+// How far a vector search got: the term it found (or null), the point up to which it looked at
+// every position, and the LF bytes before that point.
+struct VectorSearch {
+  const char* found = nullptr;
+  const char* stoppedAt = nullptr;
+  std::uint64_t lineEnds = 0;
+};
+
 #if QF_VECTOR_PATHS
 
 // Checks the positions a vector comparison marked; the start of the term, or null.
@@ -96,14 +105,6 @@ const char* CheckMarked(const char* block, std::uint32_t marked, const char* las
   }
   return nullptr;
 }
-
-// How far a vector search got: the term it found (or null), the point up to which it looked at
-// every position, and the LF bytes before that point.
-struct VectorSearch {
-  const char* found = nullptr;
-  const char* stoppedAt = nullptr;
-  std::uint64_t lineEnds = 0;
-};
 
 // Line ends are counted in the same pass that looks for the term: each LF subtracts -1 from its
 // byte's counter, and the counters are summed before they can overflow.

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 
 namespace qf {
 

@@ -5,7 +5,7 @@
 #include "core/console_helpers.h"
 #include "core/printer_output.h"
 #include "core/tones.h"
-#include "platform/condensed_print.h"
+#include "platform/printer/condensed_print.h"
 
 namespace qf {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/jumps.h"
-#include "platform/ending_signal.h"
+#include "platform/signals/ending_signal.h"
 #include "shell/start_program.h"
 
 namespace qf {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace qf {
 

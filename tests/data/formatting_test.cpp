@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/unpack.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 #include "support/fake_machine.h"
 
 namespace qf {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qf {
 namespace {

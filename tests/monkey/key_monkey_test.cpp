@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/scenario.h"
 #include "support/temp_folder.h"
 

@@ -15,8 +15,8 @@
 
 #include "core/jumps.h"
 #include "core/printer_output.h"
-#include "platform/cp437.h"
-#include "platform/cups_destination.h"
+#include "platform/text/cp437.h"
+#include "platform/printer/cups_destination.h"
 #include "printing_queue/print_server.h"
 #include "shell/printer_command.h"
 #include "support/fake_machine.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/unpack.h"
-#include "platform/number_text.h"
+#include "platform/text/number_text.h"
 #include "query/report.h"
 
 namespace qf {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/errors.h"
+#include "platform/machine/backend.h"
+#include "platform/machine/console.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/snapshot.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/temp_folder.h"
 
 namespace qf::test {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/machine/files.h"
 
 namespace qf::test {
 

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "core/program_state.h"
-#include "platform/cp437.h"
-#include "platform/errors.h"
+#include "platform/text/cp437.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shell/run_program.h"
 #include "support/temp_folder.h"
 

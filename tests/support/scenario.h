@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 #include "platform/headless/snapshot.h"
 
 namespace qf {

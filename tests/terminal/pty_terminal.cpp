@@ -14,7 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace qf::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/file_names.h"
 #include "program_reading.h"
 #include "screen/colour_file.h"
 

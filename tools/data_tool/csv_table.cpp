@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "tool_error.h"
 
 namespace qf::data_tool {

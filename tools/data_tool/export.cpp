@@ -12,7 +12,7 @@
 #include "csv_table.h"
 #include "data_files.h"
 #include "money.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "program_reading.h"
 #include "replace_directory.h"
 #include "source_text.h"

@@ -8,7 +8,7 @@
 #include "build.h"
 #include "check.h"
 #include "export.h"
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "replace_directory.h"
 #include "source_encoding.h"
 #include "tool_error.h"

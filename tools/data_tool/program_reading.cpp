@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 
 namespace qf::data_tool {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/machine/files.h"
 
 namespace qf::data_tool {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/cp437.h"
 #include "source_text.h"
 #include "tool_error.h"
 

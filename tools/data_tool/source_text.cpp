@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tool_error.h"
 
 namespace qf::data_tool {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace qf::screenshot {
 

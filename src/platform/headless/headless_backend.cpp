@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/machine/errors.h"
 #include "platform/headless/key_script.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qf {
 

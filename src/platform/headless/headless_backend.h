@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/machine/backend.h"
 #include "platform/headless/snapshot.h"
 
 namespace qf {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
-#include "platform/decimal_text.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/cp437.h"
+#include "platform/text/decimal_text.h"
 #include "platform/headless/headless_backend.h"
 
 namespace qf {

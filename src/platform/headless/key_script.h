@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace qf {
 

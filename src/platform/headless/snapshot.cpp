@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/number_text.h"
+#include "platform/text/cp437.h"
+#include "platform/text/number_text.h"
 
 namespace qf {
 

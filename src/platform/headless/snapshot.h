@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "platform/machine/backend.h"
+#include "platform/machine/console.h"
 
 namespace qf {
 

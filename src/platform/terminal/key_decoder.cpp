@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <string_view>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/cp437.h"
 
 namespace qf {
 namespace {

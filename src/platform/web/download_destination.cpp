@@ -1,5 +1,6 @@
 #include "platform/web/download_destination.h"
 
+#include "platform/printer/library_destinations.h"
 #include "platform/web/page_calls.h"
 
 namespace qf {
@@ -58,6 +59,9 @@ std::string ReportFileName(std::string_view title) {
   return name + ".txt";
 }
 
-std::unique_ptr<PrinterDestination> MakeDownloadDestination() { return std::make_unique<DownloadDestination>(); }
+// The page has one printer, whatever it is called: the download.
+std::unique_ptr<PrinterDestination> MakeLibraryDestination(LibraryDestination, std::string) {
+  return std::make_unique<DownloadDestination>();
+}
 
 }  // namespace qf

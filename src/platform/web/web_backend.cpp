@@ -1,11 +1,10 @@
 #include "platform/web/web_backend.h"
 
-#include <deque>
-
-#include "platform/cp437.h"
-#include "platform/errors.h"
-#include "platform/machine.h"
-#include "platform/terminal/function_key_labels.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/function_key_labels.h"
+#include "platform/machine/held_keys.h"
+#include "platform/machine/machine.h"
+#include "platform/text/cp437.h"
 #include "platform/web/page_calls.h"
 
 namespace qf {
@@ -33,7 +32,7 @@ class WebBackend : public Backend {
   double Now() override { return qf_page_now() / 1000.0; }
 
   void CheckPoint(Machine& machine, CheckKind) override {
-    HandOnHeld(machine);
+    held_.HandOn(machine);
     const double now = Now();
     if (now - lastLook_ < kLookInterval) return;
     lastLook_ = now;
@@ -47,12 +46,12 @@ class WebBackend : public Backend {
   }
 
   std::uint64_t QuietCheckPoints() override {
-    if (!held_.empty() || Now() - lastLook_ >= kLookInterval) return 0;
+    if (!held_.Empty() || Now() - lastLook_ >= kLookInterval) return 0;
     return kQuietCheckPoints;
   }
 
   void Idle(Machine& machine, IdleKind kind, double seconds) override {
-    HandOnHeld(machine);
+    held_.HandOn(machine);
     TakeInput(machine);
     if (machine.keyboard.Pending()) return;
     Present(machine);
@@ -69,7 +68,7 @@ class WebBackend : public Backend {
     }
   }
 
-  void DropHeldKeys() override { held_.clear(); }
+  void DropHeldKeys() override { held_.Clear(); }
 
   void Shutdown(Machine& machine) override { Present(machine); }
 
@@ -100,21 +99,8 @@ class WebBackend : public Backend {
   // A key held down repeats only while the program keeps up with it, so that it stops the
   // moment the key is let go.
   void Deliver(Machine& machine, const KeyString& key, bool repeat) {
-    if (repeat && (!held_.empty() || machine.keyboard.Pending())) return;
-    const bool room = held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit;
-    if (room || machine.keyboard.TakesAsCommand(key)) {
-      machine.PressKey(key);
-    } else {
-      held_.push_back(key);
-    }
-  }
-
-  // Keys beyond what the type-ahead takes (a paste) are handed on as it makes room.
-  void HandOnHeld(Machine& machine) {
-    while (!held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
-      machine.PressKey(held_.front());
-      held_.pop_front();
-    }
+    if (repeat && (!held_.Empty() || machine.keyboard.Pending())) return;
+    held_.Deliver(machine, key);
   }
 
   void Present(Machine& machine) {
@@ -124,7 +110,8 @@ class WebBackend : public Backend {
   }
 
   bool colour_;
-  std::deque<KeyString> held_;
+  // Keys beyond what the type-ahead takes (a paste), handed on as it makes room.
+  HeldKeys held_;
   double lastLook_ = -1;
   double lastTurn_ = 0;
 };

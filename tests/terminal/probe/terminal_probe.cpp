@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "platform/machine/errors.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace {

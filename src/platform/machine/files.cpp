@@ -1,0 +1,274 @@
+#include "platform/machine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/machine/errors.h"
+#include "platform/machine/file_names.h"
+
+namespace qf {
+
+namespace {
+constexpr std::size_t kTextBlockSize = 128 * 1024;
+constexpr std::int64_t kRecordBlockSize = 64 * 1024;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+struct Files::Channel {
+  std::string name;
+  int fd = -1;
+  bool random = false;
+  int recordLength = 0;
+  // Text input: the unread bytes are buffer[bufferPos, bufferEnd).
+  std::vector<char> buffer;
+  std::size_t bufferPos = 0;
+  std::size_t bufferEnd = 0;
+  bool atEnd = false;  // no more bytes to read, or a Ctrl-Z was reached
+  // Random access: one block of whole records read ahead, and the file size seen with it.
+  std::vector<char> block;
+  std::int64_t blockStart = -1;  // byte offset of the block; -1 before the first read
+  std::size_t blockGot = 0;      // bytes the file gave for it; fewer than its size at the end
+  std::int64_t fileSize = -1;    // -1 until asked
+  std::string record;            // the record RecordView gave last
+
+  ~Channel() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // Keeps the unread bytes and reads more after them; false when nothing more came (the end of
+  // the file, a Ctrl-Z, or a buffer full of one unfinished line).
+  bool Refill(const std::string& file) {
+    if (atEnd) return false;
+    if (buffer.empty()) buffer.resize(kTextBlockSize);
+    if (bufferPos > 0) {
+      std::memmove(buffer.data(), buffer.data() + bufferPos, bufferEnd - bufferPos);
+      bufferEnd -= bufferPos;
+      bufferPos = 0;
+    }
+    if (bufferEnd == buffer.size()) return false;
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.data() + bufferEnd, buffer.size() - bufferEnd);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw ProgramError(ErrorCode::DeviceIoError, file);
+      if (got == 0) {
+        atEnd = true;
+        return false;
+      }
+      const char* fresh = buffer.data() + bufferEnd;
+      // Nothing after a Ctrl-Z is part of the file.
+      if (const void* ctrlZ = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(got))) {
+        bufferEnd += static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - fresh);
+        atEnd = true;
+        return true;
+      }
+      bufferEnd += static_cast<std::size_t>(got);
+      return true;
+    }
+  }
+
+  bool HasByte(const std::string& file) { return bufferPos < bufferEnd || (Refill(file) && bufferPos < bufferEnd); }
+
+  std::int64_t Size() {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size <= 0) return 0;
+    return info.st_size;
+  }
+
+  // Copies recordLength bytes at offset into out, from the block read ahead when it holds them.
+  void ReadRecord(std::int64_t offset, char* out) {
+    const auto length = static_cast<std::size_t>(recordLength);
+    const std::int64_t blockSize = static_cast<std::int64_t>(length) * std::max<std::int64_t>(1, kRecordBlockSize / recordLength);
+    bool inBlock = blockStart >= 0 && offset >= blockStart && offset - blockStart < blockSize;
+    // Past the end of what the file gave: read again, in case the file has grown.
+    if (inBlock && static_cast<std::size_t>(offset - blockStart) + length > blockGot) inBlock = false;
+    if (!inBlock) LoadBlock(offset - offset % blockSize, static_cast<std::size_t>(blockSize));
+    std::memset(out, 0, length);
+    const auto at = static_cast<std::size_t>(offset - blockStart);
+    if (at < blockGot) std::memcpy(out, block.data() + at, std::min(length, blockGot - at));
+  }
+
+  void LoadBlock(std::int64_t start, std::size_t size) {
+    block.resize(size);
+    blockStart = start;
+    blockGot = 0;
+    while (blockGot < size) {
+      const ssize_t got = ::pread(fd, block.data() + blockGot, size - blockGot, static_cast<off_t>(start) + static_cast<off_t>(blockGot));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        blockStart = -1;
+        throw ProgramError(ErrorCode::DeviceIoError, name);
+      }
+      if (got == 0) break;
+      blockGot += static_cast<std::size_t>(got);
+    }
+    // The size goes with the block, so that counting records costs no call of its own.
+    fileSize = Size();
+  }
+};
+
+namespace {
+ErrorCode OpenError(int err) {
+  return (err == EACCES || err == EPERM) ? ErrorCode::PermissionDenied : ErrorCode::FileNotFound;
+}
+
+// Opens a data file for reading, or gives -1 with errno set. Without blocking, so that a FIFO
+// or a device under a data file's name cannot stop the program in open(); only a regular file
+// is taken (a link to /dev/zero would be one endless line). Errors name the file as the program
+// names it.
+int OpenDataFile(const std::string& path, const std::string& name, int extraFlags = 0) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw ProgramError(OpenError(err), name);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw ProgramError(ErrorCode::NotRegularFile, name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+}  // namespace
+
+Files::Files() = default;
+Files::~Files() = default;
+
+Files::Channel& Files::Open(int channel, const char* operation) {
+  if (channel < 1 || channel >= kChannels || !channels_[channel]) {
+    throw ProgramError(ErrorCode::BadFileNumber, operation);
+  }
+  return *channels_[channel];
+}
+
+void Files::OpenInput(int channel, const std::string& name) {
+  Close(channel);
+  const int fd = OpenDataFile(FindFileName(folder_, name), name);
+  if (fd < 0) throw ProgramError(OpenError(errno), name);
+  auto ch = std::make_unique<Channel>();
+  ch->name = name;
+  ch->fd = fd;
+  channels_[channel] = std::move(ch);
+}
+
+std::string Files::LineInput(int channel) {
+  Channel& ch = Open(channel, "line input");
+  if (!ch.HasByte(ch.name)) throw ProgramError(ErrorCode::InputPastEnd, ch.name);
+  std::string line;
+  for (;;) {
+    const char* begin = ch.buffer.data() + ch.bufferPos;
+    const auto available = ch.bufferEnd - ch.bufferPos;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
+    const std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - begin) : available;
+    // One byte over the limit is kept, so that a CR right at the limit is still taken off.
+    if (line.size() < kMaxLineLength + 1) line.append(begin, std::min(length, kMaxLineLength + 1 - line.size()));
+    ch.bufferPos += length;
+    if (lineEnd != nullptr) {
+      ++ch.bufferPos;
+      break;
+    }
+    if (!ch.HasByte(ch.name)) break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  return line;
+}
+
+std::string_view Files::BufferedLines(int channel) {
+  Channel& ch = Open(channel, "line input");
+  if (ch.random) return {};
+  for (;;) {
+    const char* begin = ch.buffer.data() + ch.bufferPos;
+    const auto available = ch.bufferEnd - ch.bufferPos;
+    if (const void* last = available > 0 ? ::memrchr(begin, '\n', available) : nullptr) {
+      return {begin, static_cast<std::size_t>(static_cast<const char*>(last) - begin) + 1};
+    }
+    if (!ch.Refill(ch.name)) return {};
+  }
+}
+
+void Files::SkipBuffered(int channel, std::size_t bytes) {
+  Channel& ch = Open(channel, "line input");
+  ch.bufferPos += std::min(bytes, ch.bufferEnd - ch.bufferPos);
+}
+
+bool Files::Eof(int channel) {
+  Channel& ch = Open(channel, "end of file");
+  if (ch.random) return true;
+  return !ch.HasByte(ch.name);
+}
+
+void Files::Rewind(int channel) {
+  Channel& ch = Open(channel, "rewind");
+  if (ch.random) return;
+  if (::lseek(ch.fd, 0, SEEK_SET) < 0) {
+    // Not seekable: open it afresh.
+    const std::string name = ch.name;
+    OpenInput(channel, name);
+    return;
+  }
+  ch.bufferPos = ch.bufferEnd = 0;
+  ch.atEnd = false;
+}
+
+void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
+  Close(channel);
+  const std::string path = FindFileName(folder_, name);
+  int fd = OpenDataFile(path, name);
+  if (fd < 0 && errno == ENOENT) {
+    fd = OpenDataFile(path, name, O_CREAT | O_EXCL);
+    // A directory that cannot take the new file: the file reads as empty.
+  } else if (fd < 0) {
+    throw ProgramError(OpenError(errno), name);
+  }
+  auto ch = std::make_unique<Channel>();
+  ch->name = name;
+  ch->fd = fd;
+  ch->random = true;
+  ch->recordLength = recordLength;
+  channels_[channel] = std::move(ch);
+}
+
+std::string Files::GetRecord(int channel, std::int64_t n) { return std::string(RecordView(channel, n)); }
+
+std::string_view Files::RecordView(int channel, std::int64_t n) {
+  Channel& ch = Open(channel, "get");
+  if (n < 1) throw ProgramError(ErrorCode::BadRecordNumber, ch.name);
+  ch.record.assign(static_cast<std::size_t>(ch.recordLength), '\0');
+  constexpr std::int64_t kMaxRecord = (std::int64_t{1} << 62) / 128;
+  if (ch.fd >= 0 && n <= kMaxRecord) ch.ReadRecord((n - 1) * ch.recordLength, ch.record.data());
+  return ch.record;
+}
+
+std::int64_t Files::RecordCount(int channel) {
+  Channel& ch = Open(channel, "record count");
+  if (!ch.random || ch.fd < 0) return 0;
+  if (ch.fileSize < 0) ch.fileSize = ch.Size();
+  return (ch.fileSize + ch.recordLength - 1) / ch.recordLength;
+}
+
+bool Files::IsOpen(int channel) const {
+  return channel >= 1 && channel < kChannels && channels_[channel] != nullptr;
+}
+
+const std::string& Files::Name(int channel) const {
+  static const std::string none;
+  return IsOpen(channel) ? channels_[channel]->name : none;
+}
+
+void Files::Close(int channel) {
+  if (channel >= 1 && channel < kChannels) channels_[channel].reset();
+}
+
+void Files::CloseAll() {
+  for (auto& ch : channels_) ch.reset();
+}
+
+}  // namespace qf

@@ -1,0 +1,146 @@
+#include "platform/printer/printer.h"
+
+#include <algorithm>
+
+#include "platform/printer/library_destinations.h"
+#include "platform/printer/path_destination.h"
+
+namespace qf {
+
+namespace {
+
+struct DestinationKind {
+  std::string_view prefix;  // the destination is this, or this and ":" and a target
+  bool needsTarget;
+};
+
+constexpr DestinationKind kLp{"lp", false};
+constexpr DestinationKind kLpRaw{"lp-raw", false};
+constexpr DestinationKind kText{"text", true};
+constexpr DestinationKind kPdf{"pdf", true};
+
+// Whether destination is of the kind; target is what follows the colon.
+bool IsKind(std::string_view destination, const DestinationKind& kind, std::string_view& target) {
+  if (!destination.starts_with(kind.prefix)) return false;
+  const std::string_view rest = destination.substr(kind.prefix.size());
+  if (rest.empty() && !kind.needsTarget) {
+    target = {};
+    return true;
+  }
+  if (!rest.starts_with(':')) return false;
+  target = rest.substr(1);
+  return true;
+}
+
+std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination) {
+  std::string_view target;
+  if (IsKind(destination, kLp, target)) return MakeLibraryDestination(LibraryDestination::TextQueue, std::string(target));
+  if (IsKind(destination, kLpRaw, target)) return MakeLibraryDestination(LibraryDestination::RawQueue, std::string(target));
+  if (IsKind(destination, kText, target)) return MakePathDestination(std::string(target), ByteForm::Utf8Text);
+  if (IsKind(destination, kPdf, target)) return MakeLibraryDestination(LibraryDestination::Pdf, std::string(target));
+  return MakePathDestination(std::string(destination), ByteForm::Printer);
+}
+
+}  // namespace
+
+std::string PrinterDestinationProblem(std::string_view destination) {
+  if (destination.empty()) return "--printer needs a destination";
+  std::string_view target;
+  for (const DestinationKind* kind : {&kText, &kPdf}) {
+    if (IsKind(destination, *kind, target) && target.empty()) return std::string(kind->prefix) + ": needs a path";
+  }
+  return {};
+}
+
+Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
+Printer::~Printer() { Close(); }
+
+void Printer::Open() {
+  Close();
+  destination_ = MakeDestination(destinationName_);
+  open_ = true;
+  column_ = 0;
+}
+
+void Printer::Close() {
+  if (destination_) destination_->Close();
+  destination_.reset();
+  open_ = false;
+  unsent_ = false;
+  notReady_.clear();
+}
+
+// Switching on asks the destination at once whether it is ready.
+bool Printer::StartCondensed() {
+  return Outcome(open_ && destination_->Send(PrinterEvent::Condensed) && destination_->Retry());
+}
+
+bool Printer::SendHeld() {
+  if (!open_ || unsent_) return !unsent_;
+  return Outcome(destination_->SendHeld());
+}
+
+bool Printer::Through(bool sent) { return sent && (holdBack_ || destination_->SendHeld()); }
+
+bool Printer::Print(std::string_view text, bool lineEnd) {
+  if (!open_) return Outcome(false);
+  bool ok = true;
+  std::size_t start = 0;
+  // Text that cannot reach the width goes out whole; the column counts only when no line end
+  // follows.
+  if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) &&
+      (lineEnd || text.find('\r') == std::string_view::npos)) {
+    if (!lineEnd) {
+      for (const char c : text) column_ += static_cast<unsigned char>(c) >= 32;
+    }
+    start = text.size();
+    if (!text.empty()) ok = destination_->Send(text);
+  }
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\r') {
+      column_ = 0;
+    } else if (b >= 32) {
+      if (width_ > 0 && column_ >= width_) {
+        ok = destination_->Send(text.substr(start, i - start)) && ok;
+        ok = destination_->Send(PrinterEvent::LineEnd) && ok;
+        start = i;
+        column_ = 0;
+      }
+      ++column_;
+    }
+  }
+  if (start < text.size()) ok = destination_->Send(text.substr(start)) && ok;
+  if (lineEnd) {
+    ok = destination_->Send(PrinterEvent::LineEnd) && ok;
+    column_ = 0;
+  }
+  return Outcome(Through(ok));
+}
+
+bool Printer::EndPage() {
+  column_ = 0;
+  return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
+}
+
+bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
+
+bool Printer::FinishReport(std::string_view title) {
+  if (!open_) return Outcome(false);
+  if (unsent_ && !Resend()) return false;
+  if (!SendHeld()) return false;
+  return Outcome(destination_->FinishJob(title));
+}
+
+bool Printer::Outcome(bool ok) {
+  unsent_ = !ok;
+  if (ok) {
+    notReady_.clear();
+    return true;
+  }
+  notReady_ = destinationName_ + ": " + (destination_ ? destination_->Reason() : std::string("printer not open"));
+  if (std::find(failures_.begin(), failures_.end(), notReady_) == failures_.end()) failures_.push_back(notReady_);
+  return false;
+}
+
+}  // namespace qf

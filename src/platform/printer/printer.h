@@ -1,0 +1,80 @@
+// The printer device "lpt1:": a line width after which text goes on on a new line, and a
+// destination that may not be ready to take what is printed: a file or device path, a text or
+// PDF file, or a queue of the print system.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer/printer_destination.h"
+
+namespace qf {
+
+// Why a destination given by the user cannot be used at all (such as "text: needs a path"), or
+// empty when it can.
+std::string PrinterDestinationProblem(std::string_view destination);
+
+class Printer {
+ public:
+  static constexpr const char* kDefaultDestination = "LPT1.PRN";
+
+  // "lp" and "lp:QUEUE" are print queues taking text, "lp-raw" and "lp-raw:QUEUE" queues taking
+  // the printer's own bytes, "text:PATH" and "pdf:PATH" files; anything else is a path.
+  explicit Printer(std::string destination = kDefaultDestination);
+  ~Printer();
+
+  // Opening never fails on its own: a destination that cannot take the output shows itself when
+  // the first thing is sent.
+  void Open();
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // While on, what is printed may be held back for larger writes until SendHeld (or the end of
+  // the report, or closing) sends it; while off (the default) every send goes out at once.
+  void HoldBack(bool on) { holdBack_ = on; }
+
+  // Text longer than the width goes on on a new line. Never fails.
+  void SetWidth(int width) { width_ = width; }
+
+  // Each sends to the destination and returns false when it did not take everything: what it
+  // did not take is kept, and Resend tries it again. Condensed print on:
+  bool StartCondensed();
+  // Code page 437 text, and a line end after it when lineEnd is set:
+  bool Print(std::string_view text, bool lineEnd);
+  // The end of a paper page:
+  bool EndPage();
+  bool HasUnsent() const { return unsent_; }
+  // What the destination holds back for a larger write goes out now; false when it did not take
+  // it (as a failed send: Resend tries again). Nothing is tried while a failure waits for Resend.
+  bool SendHeld();
+  bool Resend();
+
+  // The report sent so far is complete (a print queue submits it as one job, titled; a PDF is
+  // put in place). Returns false when the destination could not take it; calling again tries
+  // again.
+  bool FinishReport(std::string_view title);
+
+  // While the printer is not ready: why, as "DESTINATION: reason". Empty while it is ready.
+  const std::string& NotReadyReason() const { return notReady_; }
+  // Each distinct reason the printer was not ready during the run, in the order they came.
+  const std::vector<std::string>& Failures() const { return failures_; }
+
+ private:
+  // Notes the outcome of an attempt: the reason when it failed.
+  bool Outcome(bool ok);
+  // After sends that went through: what is held goes out too unless the printer holds back.
+  bool Through(bool sent);
+
+  std::string destinationName_;
+  std::unique_ptr<PrinterDestination> destination_;
+  bool open_ = false;
+  int width_ = 80;
+  int column_ = 0;
+  bool unsent_ = false;
+  bool holdBack_ = false;
+  std::string notReady_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace qf

@@ -1,0 +1,244 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/printer/paper_size.h"
+#include "platform/printer/path_destination.h"
+#include "platform/printer/printer.h"
+#include "support/temp_folder.h"
+
+namespace qf {
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  test::TempFolder folder_{"qf-printer"};
+  const std::filesystem::path dir_ = folder_.path();
+};
+
+// The condensed switch, a line and a page end, as each destination that writes a file has them.
+TEST_F(PrinterTest, FileDestinationsAppendTheirOwnFormOfWhatIsPrinted) {
+  struct Case {
+    std::string prefix;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", "old\x0F" "Caf\x82 \x01.\r\n\x0C"},
+      {"text:", "oldCafé ☺.\n\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const auto path = (dir_ / ("out" + c.prefix)).string();
+    std::ofstream(path, std::ios::binary) << "old";
+    Printer printer(c.prefix + path);
+    printer.Open();
+    printer.SetWidth(134);
+    EXPECT_TRUE(printer.StartCondensed());
+    EXPECT_TRUE(printer.Print("Caf\x82 \x01.", true));
+    EXPECT_TRUE(printer.EndPage());
+    EXPECT_TRUE(printer.FinishReport("Reporting on all."));
+    printer.Close();
+    EXPECT_EQ(test::ReadWholeFile(path), c.expected);
+    EXPECT_TRUE(printer.Failures().empty());
+  }
+}
+
+TEST_F(PrinterTest, TextPastTheWidthGoesOnOnANewLine) {
+  const auto path = (dir_ / "out").string();
+  Printer printer(path);
+  printer.Open();
+  printer.SetWidth(5);
+  printer.Print("abcdefghijk", true);
+  printer.Print("xy", true);
+  printer.Close();
+  EXPECT_EQ(test::ReadWholeFile(path), "abcde\r\nfghij\r\nk\r\nxy\r\n");
+}
+
+TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string missing = (dir_ / "no" / "such" / "dir").string();
+  struct Case {
+    std::string destination;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/dev/full", "/dev/full: No space left on device"},
+      {fifo, fifo + ": No such device or address"},
+      {missing, missing + ": No such file or directory"},
+      {"text:" + missing, "text:" + missing + ": No such file or directory"},
+      {"pdf:" + missing, "pdf:" + missing + ": No such file or directory"},
+      {"pdf:" + dir_.string(), "pdf:" + dir_.string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    Printer printer(c.destination);
+    printer.Open();  // never fails on its own
+    printer.SetWidth(134);
+    EXPECT_FALSE(printer.StartCondensed());
+    EXPECT_TRUE(printer.HasUnsent());
+    EXPECT_EQ(printer.NotReadyReason(), c.reason);
+    EXPECT_FALSE(printer.Print("line", true));
+    EXPECT_FALSE(printer.Resend());
+    EXPECT_FALSE(printer.FinishReport("title"));
+    // The same failure again and again is one failure of the run.
+    EXPECT_EQ(printer.Failures(), std::vector<std::string>{c.reason});
+    printer.Close();
+    EXPECT_FALSE(printer.HasUnsent());
+    EXPECT_EQ(printer.NotReadyReason(), "");
+  }
+}
+
+TEST_F(PrinterTest, AFailedSendIsRetriedWhenTheDestinationIsBack) {
+  const auto path = (dir_ / "later" / "LPT1.PRN").string();
+  Printer printer(path);
+  printer.Open();
+  EXPECT_FALSE(printer.Print("line", true));
+  EXPECT_FALSE(printer.NotReadyReason().empty());
+  std::filesystem::create_directories(dir_ / "later");
+  EXPECT_TRUE(printer.Resend());
+  EXPECT_EQ(printer.NotReadyReason(), "");
+  EXPECT_EQ(printer.Failures().size(), 1u);  // kept for the end of the run
+  printer.Close();
+  EXPECT_EQ(test::ReadWholeFile(path), "line\r\n");
+}
+
+// A PDF comes into place only when its report is finished; until then an earlier file of the
+// name stays as it was, and a dropped report leaves no file behind.
+TEST_F(PrinterTest, APdfIsPutInPlaceWhenTheReportIsFinishedAndADroppedOneLeavesNothing) {
+  const auto path = (dir_ / "report.pdf").string();
+  std::ofstream(path, std::ios::binary) << "earlier";
+  Printer printer("pdf:" + path);
+  printer.Open();
+  ASSERT_TRUE(printer.StartCondensed()) << printer.NotReadyReason();
+  ASSERT_TRUE(printer.Print("Reporting on all.", true));
+  printer.Close();
+  EXPECT_EQ(test::ReadWholeFile(path), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+
+  printer.Open();
+  ASSERT_TRUE(printer.StartCondensed());
+  ASSERT_TRUE(printer.Print("Reporting on all.", true));
+  ASSERT_TRUE(printer.FinishReport("Reporting on all."));
+  printer.Close();
+  EXPECT_TRUE(test::ReadWholeFile(path).starts_with("%PDF-"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  struct stat info{};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(PrinterTest, DestinationsThatNeedAPathSayWhenItIsMissing) {
+  EXPECT_EQ(PrinterDestinationProblem("text:"), "text: needs a path");
+  EXPECT_EQ(PrinterDestinationProblem("pdf:"), "pdf: needs a path");
+  EXPECT_EQ(PrinterDestinationProblem(""), "--printer needs a destination");
+  for (const char* fine : {"lp", "lp:", "lp:office", "lp-raw", "lp-raw:office", "text:a", "pdf:a.pdf", "text", "pdf", "x"}) {
+    EXPECT_EQ(PrinterDestinationProblem(fine), "") << fine;
+  }
+}
+
+TEST_F(PrinterTest, ANameThatOnlyStartsLikeADestinationKindIsAPath) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  for (const char* name : {"text", "pdf", "lpx", "textual:x"}) {
+    Printer printer(name);
+    printer.Open();
+    EXPECT_TRUE(printer.Print("a", true)) << name;
+    printer.Close();
+    EXPECT_EQ(test::ReadWholeFile(dir_ / name), "a\r\n") << name;
+  }
+  std::filesystem::current_path(cwd);
+}
+
+TEST(PaperSize, LibpapersSettingChoosesLetterOrA4WhenTheLocaleNamesNone) {
+  for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) ::unsetenv(name);
+  struct Case {
+    const char* papersize;
+    PaperSize expected;
+  };
+  for (const Case& c : {Case{"letter", kLetterPaper}, Case{"a4", kA4Paper}, Case{"legal", kA4Paper}}) {
+    ::setenv("PAPERSIZE", c.papersize, 1);
+    EXPECT_EQ(LocalPaper().height, c.expected.height) << c.papersize;
+  }
+  ::unsetenv("PAPERSIZE");
+}
+
+TEST(PrinterStall, ADeviceThatStopsTakingBytesTimesOutAndTakesTheRestLater) {
+  test::TempFolder folder;
+  const std::string fifo = folder.Path("stalled");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that is there but reads nothing until told.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto destination = MakePathDestination(fifo, ByteForm::Printer, 0.05);
+  std::string bytes(256 * 1024, ' ');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+
+  EXPECT_FALSE(destination->Send(bytes)) << "a full pipe must not hang the writer";
+  EXPECT_EQ(destination->Reason(), "took nothing for 0.05 seconds");
+  std::string received;
+  char buffer[65536];
+  bool sent = false;
+  for (int round = 0; round < 100 && received.size() < bytes.size(); ++round) {
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+    if (!sent) sent = destination->Retry();
+  }
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(received, bytes) << "nothing lost or doubled";
+  destination->Close();
+  ::close(reader);
+}
+
+TEST(PrinterStall, ASlowDeviceThatKeepsTakingBytesHasNotTimedOut) {
+  test::TempFolder folder;
+  const std::string fifo = folder.Path("slow");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // The whole write takes far longer than the stall time, but bytes go out all the while.
+  auto destination = MakePathDestination(fifo, ByteForm::Printer, 0.2);
+  const std::string bytes(512 * 1024, 'x');
+  std::string received;
+  std::thread slowReader([&] {
+    char buffer[16384];
+    while (received.size() < bytes.size()) {
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  EXPECT_TRUE(destination->Send(bytes)) << destination->Reason();
+  slowReader.join();
+  EXPECT_EQ(received.size(), bytes.size());
+  destination->Close();
+  ::close(reader);
+}
+
+TEST_F(PrinterTest, HeldBackLinesGoOutWhenSentOnAndWhenTheChannelCloses) {
+  const auto path = (dir_ / "out").string();
+  Printer printer(path);
+  printer.HoldBack(true);
+  printer.Open();
+  printer.SetWidth(134);
+  ASSERT_TRUE(printer.StartCondensed());
+  ASSERT_TRUE(printer.Print("one", true));
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0F");
+  ASSERT_TRUE(printer.SendHeld());
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0Fone\r\n");
+  ASSERT_TRUE(printer.Print("two", true));
+  printer.Close();
+  EXPECT_EQ(test::ReadWholeFile(path), "\x0Fone\r\ntwo\r\n");
+}
+
+}  // namespace
+}  // namespace qf

@@ -69,3 +69,14 @@ add_test(NAME browser
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.py --site ${site}
           --quillfen ${native_dir}/bin/quillfen --data ${native_dir}/sample-data)
 set_tests_properties(browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# The decimal text of doubles, which Emscripten's libc++ lacks, against the native build's.
+add_executable(decimal_text_check ${PROJECT_SOURCE_DIR}/tests/web/decimal_text_check.cpp)
+target_include_directories(decimal_text_check PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(decimal_text_check PRIVATE quillfen_platform_text)
+target_link_options(decimal_text_check PRIVATE -sENVIRONMENT=node)
+set_property(TARGET decimal_text_check PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+add_dependencies(web decimal_text_check)
+find_program(NODE node REQUIRED)
+# Node 20 loads a wasm file only without its experimental fetch.
+add_test(NAME decimal_text COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:decimal_text_check>)

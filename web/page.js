@@ -51,7 +51,7 @@
   const shown = { cells: new Uint8Array(COLUMNS * ROWS * 2), row: 1, col: 1, visible: false, block: false };
 
   function newRun() {
-    return { inputs: [], waiting: null, waits: 0, ended: false, status: null, errors: [] };
+    return { inputs: [], waiting: null, waits: 0, ended: false, status: null, errors: [], inputAt: null, answer: null };
   }
 
   // --- drawing ---
@@ -117,7 +117,9 @@
     canvas.classList.toggle('crisp', fit >= 1);
     canvas.style.width = WIDTH * scale + 'px';
     canvas.style.height = HEIGHT * scale + 'px';
-    if (fit < 1) say('The window is smaller than the screen (640 x 400): it is shown smaller.');
+    const notice = 'The window is smaller than the screen (640 x 400): it is shown smaller.';
+    if (fit < 1) say(notice);
+    else if (statusLine.textContent === notice) say('');
     placeCursor();
   }
 
@@ -147,6 +149,8 @@
   function send(kind, value, repeat) {
     if (!run || run.ended) return;
     run.inputs.push(kind * VALUE_BITS + value + (repeat ? REPEAT_BIT : 0));
+    run.inputAt = performance.now();
+    run.answer = null;
     if (run.waiting) run.waiting.wake();
   }
 
@@ -224,7 +228,11 @@
   function pageFor(thisRun) {
     return {
       start(table) { glyphs = table; },
-      draw(cells, row, col, visible, block) { if (run === thisRun) draw(cells, row, col, visible, block); },
+      draw(cells, row, col, visible, block) {
+        if (run !== thisRun) return;
+        if (window.quillfen.firstDraw === null) window.quillfen.firstDraw = performance.now();
+        draw(cells, row, col, visible, block);
+      },
       nextInput() { return thisRun.inputs.length > 0 ? thisRun.inputs.shift() : -1; },
       wait(milliseconds, forKey, wakeUp) {
         let timer = null;
@@ -239,6 +247,7 @@
         };
         thisRun.waiting = waiting;
         ++thisRun.waits;
+        if (thisRun.answer === null && thisRun.inputAt !== null) thisRun.answer = performance.now() - thisRun.inputAt;
         if (thisRun.inputs.length > 0) milliseconds = 0;
         if (milliseconds >= 0) timer = setTimeout(waiting.wake, milliseconds);
       },
@@ -323,6 +332,10 @@
 
   window.quillfen = {
     downloads: [],
+    // Milliseconds from the page's start to the program's first screen, and from the last input
+    // to the program's next wait: for the benchmarks.
+    firstDraw: null,
+    answer() { return run ? run.answer : null; },
     // The screen as the program's snapshots give it, for tests.
     screen() {
       const text = screenLines();

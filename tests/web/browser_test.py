@@ -237,6 +237,27 @@ class PageTest(unittest.TestCase):
             self.assertEqual(f.read(), expected)
         self.assertIn(name, self.page.evaluate("document.getElementById('status').textContent"))
 
+    def test_the_screen_fits_the_window_in_whole_multiples_or_smaller(self):
+        cases = [(1400, 1000, 1280, True), (1000, 700, 640, True), (500, 400, None, False)]
+        try:
+            for width, height, canvas_width, crisp in cases:
+                with self.subTest(width=width):
+                    self.page.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height,
+                                                                          'deviceScaleFactor': 1, 'mobile': False})
+                    self.page.evaluate("new Promise((done) => { window.dispatchEvent(new Event('resize'));"
+                                       " requestAnimationFrame(() => done(true)); })")
+                    shown = self.page.evaluate("(() => { const c = document.getElementById('screen');"
+                                               " return [c.getBoundingClientRect().width, c.classList.contains('crisp'),"
+                                               " document.getElementById('status').textContent]; })()")
+                    self.assertEqual(shown[1], crisp)
+                    if canvas_width:
+                        self.assertEqual(shown[0], canvas_width)
+                    else:
+                        self.assertLess(shown[0], 500)
+                        self.assertIn('smaller than the screen', shown[2])
+        finally:
+            self.page.send('Emulation.clearDeviceMetricsOverride')
+
     def test_zz_picture_of_the_page(self):
         if not ARGS.screenshot:
             self.skipTest('no --screenshot path')

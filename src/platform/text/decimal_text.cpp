@@ -30,6 +30,50 @@ std::string Printed(const char* format, int precision, double value) {
   return text;
 }
 
+// The digits of "d.ddde[+-]x" and its exponent.
+void SplitScientific(const std::string& scientific, std::string& digits, int& exponent) {
+  const std::size_t e = scientific.find('e');
+  exponent = std::atoi(scientific.c_str() + e + 1);
+  digits.clear();
+  for (std::size_t i = 0; i < e; ++i) {
+    if (scientific[i] >= '0' && scientific[i] <= '9') digits += scientific[i];
+  }
+}
+
+bool ReadsBackAs(const std::string& digits, int exponent, double value) {
+  const std::string text = std::string(value < 0 ? "-" : "") + digits[0] + "." + digits.substr(1) + "e" +
+                           std::to_string(exponent);
+  return std::strtod(text.c_str(), nullptr) == value;
+}
+
+// The fewest significant digits that read back as value, and the exponent of the first: the
+// nearest such digits, as printf rounds. At a power of two the values that read back reach
+// further up than down, so the digits just above the nearest may read back where those do not.
+void ShortestDigits(double value, std::string& digits, int& exponent) {
+  for (int precision = 0;; ++precision) {
+    const std::string nearest = Printed("%.*e", precision, value);
+    SplitScientific(nearest, digits, exponent);
+    if (precision == 16 || ReadsBackAs(digits, exponent, value)) return;
+    if (std::abs(std::strtod(nearest.c_str(), nullptr)) > std::abs(value)) continue;
+    std::string up = digits;
+    int upExponent = exponent;
+    std::size_t at = up.size();
+    while (at > 0 && up[at - 1] == '9') up[--at] = '0';
+    if (at == 0) {
+      up.insert(up.begin(), '1');
+      up.pop_back();
+      ++upExponent;
+    } else {
+      ++up[at - 1];
+    }
+    if (ReadsBackAs(up, upExponent, value)) {
+      digits = up;
+      exponent = upExponent;
+      return;
+    }
+  }
+}
+
 std::string NotFinite(double value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   return value < 0 ? "-inf" : "inf";
@@ -71,19 +115,10 @@ std::string DecimalText(double value) {
   if (std::trunc(value) == value) {
     return Printed("%.*f", 0, value);
   }
-  // The fewest significant digits that read back; the nearest of them, as printf rounds.
-  std::string scientific;
-  for (int precision = 0; precision < 17; ++precision) {
-    scientific = Printed("%.*e", precision, value);
-    if (std::strtod(scientific.c_str(), nullptr) == value) break;
-  }
-  const bool negative = scientific.front() == '-';
-  const std::size_t e = scientific.find('e');
-  const int exponent = std::atoi(scientific.c_str() + e + 1);
   std::string digits;
-  for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
-    if (scientific[i] != '.') digits += scientific[i];
-  }
+  int exponent = 0;
+  ShortestDigits(value, digits, exponent);
+  const bool negative = std::signbit(value);
   std::string text = negative ? "-" : "";
   if (exponent < 0) {
     text += "0.";

@@ -4,34 +4,18 @@
 
 #include <bit>
 #include <charconv>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/text/decimal_text.h"
+#include "platform/text/decimal_values.h"
 
 namespace qf {
 namespace {
 
-std::vector<double> Values() {
-  std::vector<double> values = {0.0,       -0.0,      0.1,     0.2,     0.3,       1.0 / 3,  2.0 / 3,     0.05,
-                                1234.5,    -1.99,     12.0,    1e-7,    5e-324,    DBL_MIN,  DBL_MAX,     -DBL_MAX,
-                                1e15,      1e16,      1e17,    1e21,    1e22,      1e23,     9007199254740991.0,
-                                9007199254740993.0,   4503599627370495.5,  0.5,     2.5,       1e-300,   123456.789,
-                                99999.995, 21474836.47, -21474836.48, 0.015, 1.005, 1e100};
-  std::mt19937_64 random(20270102);
-  for (int i = 0; i < 30000; ++i) {
-    // Any bit pattern, and the figures a program of prices and screen positions meets.
-    const double any = std::bit_cast<double>(random());
-    if (std::isfinite(any)) values.push_back(any);
-    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 4000000000) - 2000000000) / 100.0);
-    values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 120));
-  }
-  return values;
-}
+std::vector<double> Values() { return DecimalTestValues(); }
 
 // Where the library lacks them, DecimalText is the portable form: nothing to compare with.
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
@@ -70,6 +54,7 @@ TEST(DecimalText, ReadingMatchesTheStandardLibrary) {
   }
 }
 
+TEST(DecimalText, TheDigestOfTheValuesIsTheNativeOne) { EXPECT_EQ(DecimalDigest(Values()), kNativeDecimalDigest); }
 #endif
 
 }  // namespace

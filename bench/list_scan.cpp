@@ -10,7 +10,7 @@
 
 #include "core/records.h"
 #include "data/unpack.h"
-#include "query/item_scan.h"
+#include "query/matching_items.h"
 #include "support/fake_machine.h"
 
 namespace {

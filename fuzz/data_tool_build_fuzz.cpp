@@ -1,6 +1,6 @@
 // The data tool over a source folder in which one CSV table holds any bytes: the table is read,
 // the folder built; what builds must check clean, export without a loss and build again into
-// the same bytes. A refusal (ToolError) is an answer; anything else is a finding.
+// the same bytes. A refusal (faults in the report) is an answer; anything else is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,7 +15,6 @@
 #include "csv_table.h"
 #include "export.h"
 #include "support/temp_folder.h"
-#include "tool_error.h"
 
 namespace {
 
@@ -45,21 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = input.ConsumeRemainingBytesAsString();
   const std::string original = Folder().Read("source/" + table);
   Folder().Write("source/" + table, bytes);
-  try {
-    tool::ReadCsv(bytes, table);
-  } catch (const tool::ToolError&) {
+  tool::Faults faults;
+  tool::CsvReader reader(bytes, table, tool::FoundSeparator(bytes), faults);
+  tool::CsvRow row;
+  while (reader.Next(row, 8)) {
+    if (row.fields.size() > 8 || row.fields.size() > row.count) std::abort();
+    for (const auto& field : row.fields) {
+      if (field.text.size() > tool::kLongestField || field.line < row.line) std::abort();
+    }
   }
-  tool::FileSet built;
-  try {
-    built = tool::BuildDataFiles(source);
-  } catch (const tool::ToolError&) {
-    Folder().Write("source/" + table, original);
+  tool::BuildReport report;
+  const tool::FileSet built = tool::BuildDataFiles(source, {}, &report);
+  Folder().Write("source/" + table, original);
+  if (report.faults.shown().size() > tool::Faults::kShown) std::abort();
+  if (report.faults.errors() > 0) {
+    if (!built.empty()) std::abort();
     return 0;
   }
-  Folder().Write("source/" + table, original);
   const fs::path dir = Folder() / "data";
   WriteFiles(dir, built);
-  if (!tool::CheckDataDirectory(dir).findings.empty()) std::abort();
+  if (tool::CheckDataDirectory(dir).defects.errors() != 0) std::abort();
   const fs::path again = Folder() / "again";
   fs::remove_all(again);
   const tool::ExportReport exported = tool::ExportDataDirectory(dir, again);

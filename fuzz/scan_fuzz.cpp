@@ -15,7 +15,7 @@
 #include "core/text.h"
 #include "data/unpack.h"
 #include "platform/machine/files.h"
-#include "query/item_scan.h"
+#include "query/matching_items.h"
 #include "query/term_prefilter.h"
 #include "support/fake_machine.h"
 #include "support/plain_scan.h"

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 
+#include "command_line/parse_command_line.h"
+#include "command_line/usage_error.h"
 #include "core/program_state.h"
 #include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
@@ -20,12 +22,13 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 int Fail(int status, const std::string& message) {
   std::cerr << "quillfen: " << message << '\n';
   return status;
 }
+
+// A mistake in the options, with the pointer to --help.
+int Usage(const std::string& message) { return qf::ReportUsageError("quillfen", qf::UsageError(message)); }
 
 bool NoColorWanted() {
   const char* value = std::getenv("NO_COLOR");
@@ -113,6 +116,7 @@ struct Options {
   std::string printer = qf::Printer::kDefaultDestination;
   bool mono = false;
   bool noMouse = false;
+  bool quiet = false;
   bool headless = false;
   bool snapshotsWanted = false;
 };
@@ -126,12 +130,13 @@ constexpr const char* kHelp =
     "                           else the current directory)\n"
     "      --printer DEST     where printed reports go: lp or lp:QUEUE (a print\n"
     "                           queue, as text), lp-raw or lp-raw:QUEUE (the\n"
-    "                           printer's own bytes), text:PATH, pdf:PATH, or a file\n"
-    "                           for the printer's bytes (default: $QUILLFEN_PRINTER,\n"
-    "                           else LPT1.PRN in the current directory)\n"
+    "                           printer's own bytes), text:PATH, pdf:PATH, csv:PATH\n"
+    "                           (a spreadsheet), or a file for the printer's bytes\n"
+    "                           (default: $QUILLFEN_PRINTER, else ./LPT1.PRN)\n"
     "      --mono             take the display to be monochrome\n"
     "      --no-mouse         do not ask the terminal for mouse reports (its own\n"
     "                           selection then works)\n"
+    "  -q, --quiet            no terminal bells (snapshots still record the sounds)\n"
     "      --keys FILE        headless: take the keys from the key script FILE\n"
     "                           (- for standard input); no terminal is used\n"
     "      --screen-out FILE  headless: write screen snapshots as JSON Lines to FILE\n"
@@ -146,9 +151,12 @@ constexpr const char* kHelp =
     "function key's label on the top line acts as that key; the mouse wheel scrolls\n"
     "the help window.\n"
     "\n"
+    "The window needs at least 80 columns and 24 rows. At 24 rows one row of the\n"
+    "25 is left out: a blank one where there is one, else the key line on top.\n"
+    "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
-    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TERM,\n"
-    "LC_CTYPE.\n"
+    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TMPDIR,\n"
+    "TERM, LC_CTYPE.\n"
     "\n"
     "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a\n"
     "usage error, 128+n when signal n ended the run.\n"
@@ -163,7 +171,7 @@ std::string Environment(const char* name) {
 
 // Reads the command line into options; gives an exit status when the run ends here (help,
 // version, a usage error).
-std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
   CLI::App app;
   app.set_version_flag("--version", std::string("quillfen ") + QUILLFEN_VERSION);
   const CLI::Option* dataOption = app.add_option("-C,--data", options.data);
@@ -173,37 +181,44 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   const CLI::Option* printerOption = app.add_option("--printer", options.printer);
   app.add_flag("--mono", options.mono);
   app.add_flag("--no-mouse", options.noMouse);
+  app.add_flag("-q,--quiet", options.quiet);
   try {
-    app.parse(argc, argv);
+    qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << kHelp;
     return 0;
   } catch (const CLI::CallForVersion&) {
     std::cout << "quillfen " << QUILLFEN_VERSION << '\n';
     return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(kUsageError, std::string(error.what()) + " (see --help)");
+  } catch (const qf::UsageError& error) {
+    return qf::ReportUsageError("quillfen", error);
   }
   options.headless = keysOption->count() > 0;
   options.snapshotsWanted = screenOutOption->count() > 0;
-  if (options.snapshotsWanted && !options.headless) return Fail(kUsageError, "--screen-out needs --keys");
+  if (options.snapshotsWanted && !options.headless) return Usage("--screen-out needs --keys");
   // The command line wins over the environment.
+  const char* printerFrom = "--printer";
   if (printerOption->count() == 0 && !Environment("QUILLFEN_PRINTER").empty()) {
     options.printer = Environment("QUILLFEN_PRINTER");
+    printerFrom = "QUILLFEN_PRINTER";
+  }
+  if (qf::IsUnknownDestinationKind(options.printer)) {
+    return Usage("invalid argument '" + options.printer + "' for '" + printerFrom + "'\nValid destinations: " +
+                 qf::kDestinationKinds + "; for a file of that name write ./" + options.printer);
   }
   if (const std::string problem = qf::PrinterDestinationProblem(options.printer); !problem.empty()) {
-    return Fail(kUsageError, problem);
+    return Usage(problem);
   }
   const char* dataFrom = "--data";
   if (dataOption->count() == 0) {
     options.data = Environment("QUILLFEN_DATA");
     dataFrom = "QUILLFEN_DATA";
   } else if (options.data.empty()) {
-    return Fail(kUsageError, "--data needs a folder");
+    return Usage("--data needs a folder");
   }
   std::error_code error;
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
-    return Fail(kUsageError, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
+    return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
@@ -221,26 +236,26 @@ std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFi
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
-      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse});
+      backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse, options.quiet});
     } catch (const qf::TerminalStartError& error) {
-      return Fail(kUsageError, error.what());
+      return Fail(qf::kUsageStatus, error.what());
     }
     return std::nullopt;
   }
   std::string script;
-  if (!ReadScript(options.keys, script)) return Fail(kUsageError, "cannot read key script: " + options.keys);
+  if (!ReadScript(options.keys, script)) return Fail(qf::kUsageStatus, "cannot read key script: " + options.keys);
   qf::HeadlessOptions headless;
   headless.scriptText = std::move(script);
   headless.colour = !options.mono;
   if (options.snapshotsWanted && options.screenOut != "-") {
     snapshotFile.open(options.screenOut, std::ios::binary | std::ios::trunc);
-    if (!snapshotFile) return Fail(kUsageError, "cannot write snapshots to: " + options.screenOut);
+    if (!snapshotFile) return Fail(qf::kUsageStatus, "cannot write snapshots to: " + options.screenOut);
   }
   headless.snapshots = SnapshotStream(options, snapshotFile);
   try {
     backend = qf::MakeHeadlessBackend(headless);
   } catch (const qf::KeyScriptError& error) {
-    return Fail(kUsageError, options.keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
+    return Fail(qf::kUsageStatus, options.keys + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
                                  ": " + error.what());
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
 // The 21 colour slots every screen takes its colours from.
 #pragma once
 #include <array>
+#include <string_view>
 
 namespace qf {
 
@@ -35,5 +36,9 @@ struct ColourScheme {
   int operator[](ColourSlot slot) const { return slots[slot]; }
   int& operator[](ColourSlot slot) { return slots[slot]; }
 };
+
+// The value one line of the colour file gives its slot: the number at its start, rounded to the
+// nearest whole number (halves to even); no number gives 0.
+int ColourLineValue(std::string_view line);
 
 }  // namespace qf

@@ -38,6 +38,12 @@ void PrintText(Program& p, std::string_view text, bool lineEnd) {
   p.m.CheckPoint(CheckKind::PrintLine);
 }
 
+void StartPrintedReport(Program& p, std::string_view category, std::string_view search) {
+  RetryUntilSent(p, p.m.printer.StartReport(category, search));
+}
+
+void SendPrintedItem(Program& p, const ReportItem& item) { RetryUntilSent(p, p.m.printer.SendItem(item)); }
+
 void EndPrintedPage(Program& p) { RetryUntilSent(p, p.m.printer.EndPage()); }
 
 void FinishPrintedReport(Program& p, std::string_view title) {

@@ -19,6 +19,12 @@ void WaitForPrinter(Program& p);
 // goes through; F2 abandons as everywhere.
 void PrintText(Program& p, std::string_view text, bool lineEnd);
 
+// A report begins on the category (its base name), with the terms as its header shows them.
+void StartPrintedReport(Program& p, std::string_view category, std::string_view search);
+
+// The item whose lines were just printed, as data, for a destination that keeps rows.
+void SendPrintedItem(Program& p, const ReportItem& item);
+
 // Ends the paper page, with the same message and retry while the printer does not take it.
 void EndPrintedPage(Program& p);
 

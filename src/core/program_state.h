@@ -12,8 +12,6 @@
 
 namespace qf {
 
-inline constexpr int kItemTableSize = 800;
-
 enum HelpContextValue : int {
   kHelpMainMenu = 0,
   kHelpPriceList = 1,
@@ -54,6 +52,9 @@ struct Program {
   VendorRecord vendorBuffer;
   // On only during the sample pass of the price list.
   bool samplePass = false;
+  // The error lines unpacking printed for the item being reported, for the note of its rows;
+  // the report empties it after each item.
+  std::vector<std::string> printedUnpackErrors;
 
   StackAccount stack;
 
@@ -72,6 +73,7 @@ struct Program {
     priceBuffer = PriceRecord{};
     vendorBuffer = VendorRecord{};
     samplePass = false;
+    printedUnpackErrors.clear();
     stack = StackAccount{};
   }
 };

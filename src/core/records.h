@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_directory.h"
+
 namespace qf {
 
-inline constexpr int kDescriptionWidth = 55;
 inline constexpr int kReferenceWidth = 11;  // what an ItemEntry keeps after its "|"
 inline constexpr int kItemEntryWidth = 75;
-inline constexpr int kPriceRecordLength = 8;
-inline constexpr int kVendorRecordLength = 68;
 inline constexpr int kVendorNameWidth = 25;
 inline constexpr int kPhoneWidth = 17;
 

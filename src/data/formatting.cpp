@@ -1,14 +1,12 @@
 #include "data/formatting.h"
 
 #include "core/text.h"
-#include "data/item_table.h"
 #include "platform/text/number_text.h"
 
 namespace qf {
 
 namespace {
 
-constexpr int kListNumberCol = 3;
 constexpr std::size_t kListNumberWidth = 5;  // up to the description's column 8
 constexpr int kListPriceStart = 56;  // in the entry, counted from 1
 constexpr int kListPriceChars = 10;
@@ -85,14 +83,6 @@ std::string ListLineText(std::string_view entry, std::int64_t number) {
       trimmed.size() >= kListPriceStart ? trimmed.substr(kListPriceStart - 1, kListPriceChars) : std::string_view{};
   line += ScreenNumberField(kListPriceField, Val(priceText));
   return line;
-}
-
-void ShowListLine(Program& p, double number) {
-  Console& con = p.m.console;
-  const std::int64_t n = RoundHalfEven(number);
-  con.Locate(con.Row(), kListNumberCol);
-  con.Print(ListLineText(ItemTableEntry(p, n), n));
-  con.LineEnd();
 }
 
 }  // namespace qf

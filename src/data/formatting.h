@@ -25,7 +25,4 @@ std::string ScreenNumberField(std::string_view pattern, double value);
 // for the table's numbers 1 to 800).
 std::string ListLineText(std::string_view entry, std::int64_t number);
 
-// Writes the numbered list line of item table entry number on the cursor row and ends the line.
-void ShowListLine(Program& p, double number);
-
 }  // namespace qf

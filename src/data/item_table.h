@@ -1,4 +1,5 @@
-// Reading the item table by entry number, safely for any number.
+// The item table: filling it from kept list lines, and reading it by entry number, safely for
+// any number.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,5 +20,9 @@ inline const std::string& ItemTableEntry(const Program& p, std::int64_t n) {
 inline bool IsEmptyEntry(const std::string& entry) {
   return IsBlank(entry) || entry[0] == '\0';
 }
+
+// Unpacks a kept list line into an item table entry, keeps it as entry number when the table
+// has room, and returns it.
+std::string KeepInItemTable(Program& p, std::string line, int number);
 
 }  // namespace qf

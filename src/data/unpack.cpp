@@ -21,6 +21,7 @@ void ReportUnpackError(Program& p, std::string_view given) {
   if (p.printerOn && !p.samplePass) {
     // Whole: past the printer's width it goes on on the next line, like all printed text.
     PrintText(p, line, true);
+    p.printedUnpackErrors.push_back(std::move(line));
     return;
   }
   // At the cursor the line would push the list out of its rows and scroll the frame away.
@@ -109,7 +110,7 @@ void UnpackListEntry(Program& p, std::string& text) {
   text = std::move(entry);
 }
 
-void UnpackItemDetail(Program& p, std::string& text) {
+void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFailed) {
   // text is replaced only at the end.
   const std::string_view given = text;
   const std::size_t bar = given.find('|');
@@ -133,9 +134,12 @@ void UnpackItemDetail(Program& p, std::string& text) {
   std::string vendors;
   vendors.reserve(room * kVendorEntryWidth);
   auto unpackRecord = [&](std::int64_t n) {
-    if (!ReadPriceRecord(p, n)) ReportUnpackError(p, given);
+    const bool priceRead = ReadPriceRecord(p, n);
+    if (!priceRead) ReportUnpackError(p, given);
     item += PriceText(p.priceBuffer);
-    if (!ReadVendorRecord(p, p.priceBuffer.vendor)) ReportUnpackError(p, given);
+    const bool vendorRead = ReadVendorRecord(p, p.priceBuffer.vendor);
+    if (!vendorRead) ReportUnpackError(p, given);
+    if (offerFailed != nullptr) offerFailed->push_back(!priceRead || !vendorRead);
     vendors += p.vendorBuffer.name;
     vendors += p.vendorBuffer.phone1;
     vendors += p.vendorBuffer.phone2;

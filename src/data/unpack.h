@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/program_state.h"
 
@@ -31,7 +32,9 @@ void UnpackListEntry(Program& p, std::string& text);
 
 // An ItemEntry becomes its UnpackedItem: description, the prices, "~", the vendors. Records are
 // read up to the end of the price file and at most one past it; of the record numbers below 1
-// only the first is tried. The rest of the count is dropped.
-void UnpackItemDetail(Program& p, std::string& text);
+// only the first is tried. The rest of the count is dropped. When offerFailed is given, it gets
+// for each offer whether its price or vendor record could not be read (the buffer's earlier
+// values then stand in the text).
+void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFailed = nullptr);
 
 }  // namespace qf

@@ -12,7 +12,8 @@
 #include "data/unpack.h"
 #include "platform/text/number_text.h"
 #include "query/item_detail.h"
-#include "query/item_scan.h"
+#include "query/list_page.h"
+#include "query/matching_items.h"
 #include "query/search_window.h"
 #include "screen/choice_entry.h"
 
@@ -20,7 +21,6 @@ namespace qf {
 
 namespace {
 
-constexpr int kPageSize = 20;
 constexpr std::string_view kKeyLine =
     " F1=HELP   F2=MENU   F3=SEARCH   F5=ORDER INFO.   F10=EXIT TO DOS               ";
 constexpr std::string_view kPrompt = "Enter number of your choice,  PgDn or PgUp.  Also see function keys at top";
@@ -79,19 +79,19 @@ void NextPage(Program& p, ListState& s) {
     }
     return;
   }
-  con.Locate(4, 1);
+  con.Locate(kListTopRow, 1);
   s.pageFirst = s.pageLast + 1;
-  for (int n = s.pageFirst; n < s.pageFirst + kPageSize; ++n) {
+  for (int n = s.pageFirst; n < s.pageFirst + kListPageLines; ++n) {
     if (n <= s.itemCount && !IsEmptyEntry(ItemTableEntry(p, n))) {
       ShowListLine(p, n);
     } else {
-      con.Locate(con.Row(), 4);
+      con.Locate(con.Row(), kListEmptyLineCol);
       con.ShowCursor(false);
-      con.Print(std::string(74, ' '));
+      con.Print(std::string(kListEmptyLineWidth, ' '));
       con.LineEnd();
     }
   }
-  s.pageLast = std::min(s.pageFirst + kPageSize - 1, s.itemCount);
+  s.pageLast = std::min(s.pageFirst + kListPageLines - 1, s.itemCount);
 }
 
 void PreviousPage(Program& p, ListState& s) {
@@ -100,9 +100,9 @@ void PreviousPage(Program& p, ListState& s) {
     Refuse(p, kBackAtBeginning, 1);
     return;
   }
-  s.pageFirst -= kPageSize;
-  s.pageLast = s.pageFirst + kPageSize - 1;
-  con.Locate(4, 3);
+  s.pageFirst -= kListPageLines;
+  s.pageLast = s.pageFirst + kListPageLines - 1;
+  con.Locate(kListTopRow, kListLeftCol);
   con.ShowCursor(false);
   for (int n = s.pageFirst; n <= s.pageLast; ++n) ShowListLine(p, n);
 }

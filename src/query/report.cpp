@@ -1,12 +1,15 @@
 #include "query/report.h"
 
 #include <string_view>
+#include <vector>
 
 #include "core/printer_output.h"
 #include "core/text.h"
+#include "data/item_table.h"
 #include "data/unpack.h"
 #include "data/unpacked_item.h"
 #include "platform/text/number_text.h"
+#include "query/list_page.h"
 
 namespace qf {
 
@@ -20,6 +23,9 @@ constexpr int kPhone1Column = 94;
 constexpr int kPhone2Column = 112;
 // A vendor list this short holds no offer.
 constexpr std::size_t kNoOfferLength = 5;
+constexpr std::string_view kSelectionsLead = "Reporting on selections: ";
+constexpr char kDealersOnlyMark = '*';
+constexpr std::string_view kNoteSeparator = "; ";
 
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
@@ -64,7 +70,7 @@ void AppendPriceField(std::string& line, std::string_view priceText) {
 
 std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
   if (IsBlank(searchTerms[1])) return "Reporting on all.";
-  std::string line = "Reporting on selections: " + searchTerms[1];
+  std::string line = std::string(kSelectionsLead) + searchTerms[1];
   NextZone(line);
   line += searchTerms[2];
   NextZone(line);
@@ -72,11 +78,34 @@ std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
   return line;
 }
 
-void PrintReportHeader(Program& p) { PrintText(p, ReportHeaderLine(p.searchTerms), true); }
+void PrintReportHeader(Program& p) {
+  const std::string header = ReportHeaderLine(p.searchTerms);
+  const std::string_view terms = header.starts_with(kSelectionsLead) ? std::string_view(header).substr(kSelectionsLead.size()) : "";
+  const std::string_view listFile = p.dataFileName;
+  p.printedUnpackErrors.clear();
+  StartPrintedReport(p, listFile.substr(0, listFile.rfind('.')), TrimTrailingBlanks(terms));
+  PrintText(p, header, true);
+}
 
-void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
-  UnpackItemDetail(p, entry);
+void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLineCount) {
+  std::vector<bool> offerFailed;
+  UnpackItemDetail(p, entry, &offerFailed);
   const UnpackedParts parts = SplitUnpackedItem(entry);
+  ReportItem item;
+  item.number = itemNumber;
+  for (const char c : parts.description) {
+    if (c == kDealersOnlyMark) {
+      item.dealersOnly = true;
+    } else {
+      item.description += c;
+    }
+  }
+  item.description = TrimBlanks(item.description);
+  for (const std::string& error : p.printedUnpackErrors) {
+    if (!item.note.empty()) item.note += kNoteSeparator;
+    item.note += error;
+  }
+  p.printedUnpackErrors.clear();
   std::string line;
   line.reserve(kPhone2Column + kPhoneWidth);
   line = parts.description;
@@ -87,9 +116,10 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
   if (vendors.size() <= kNoOfferLength) {
     // No offer: the description stands alone on its line.
     PrintText(p, line, true);
+    SendPrintedItem(p, item);
     return;
   }
-  while (vendors.size() > kNoOfferLength) {
+  for (std::size_t offer = 0; vendors.size() > kNoOfferLength; ++offer) {
     // A price too wide to be filled is read whole, so that it and the prices after it print right.
     const std::size_t priceLength = PriceTextWidth(prices);
     MoveToColumn(line, kPriceColumn);
@@ -103,6 +133,10 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     line += vendor.phone2;
     PrintText(p, line, true);
     line.clear();
+    if (offer >= offerFailed.size() || !offerFailed[offer]) {
+      item.offers.push_back({std::string(TrimBlanks(prices.substr(0, priceLength))), std::string(TrimTrailingBlanks(vendor.name)),
+                             std::string(TrimTrailingBlanks(vendor.phone1)), std::string(TrimTrailingBlanks(vendor.phone2))});
+    }
     if (vendors.size() > kVendorEntryWidth + 1) {
       ++pageLineCount;
       vendors.remove_prefix(kVendorEntryWidth);
@@ -111,6 +145,29 @@ void PrintReportItem(Program& p, std::string& entry, int& pageLineCount) {
     }
     prices = prices.size() > priceLength + 1 ? prices.substr(priceLength) : std::string_view{};
   }
+  SendPrintedItem(p, item);
+}
+
+bool PrintReport(Program& p, KeptLines& lines, int& itemCount) {
+  Console& con = p.m.console;
+  PrintReportHeader(p);
+  bool keptAny = false;
+  std::string line;
+  for (;;) {
+    // The page's line count, raised by the items' further lines too.
+    int pageCount = 0;
+    while (pageCount < kReportPageLines && lines.Next(line)) {
+      if (++pageCount == 1) ClearListPage(con);
+      keptAny = true;
+      std::string entry = KeepInItemTable(p, std::move(line), ++itemCount);
+      PrintReportItem(p, entry, itemCount, pageCount);
+    }
+    BlankRestOfListPage(con);
+    if (lines.AtEnd()) break;
+    EndReportPage(p);
+  }
+  EndReport(p);
+  return keptAny;
 }
 
 void EndReportPage(Program& p) { EndPrintedPage(p); }

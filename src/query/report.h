@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "query/item_scan.h"
 
 namespace qf {
 
@@ -13,13 +14,18 @@ inline constexpr int kReportPageLines = 52;
 // "Reporting on selections: " and the terms in 14-column print zones, or "Reporting on all."
 std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms);
 
-// The header line and a line end.
+// The report's start (its category and terms) for the printer, then the header line and a line end.
 void PrintReportHeader(Program& p);
 // The price column of a report line: the price text read as a number, in the form "#####.##".
 void AppendPriceField(std::string& line, std::string_view priceText);
 
-// Expands entry in place and prints the item; raises pageLineCount by one per line after its first.
-void PrintReportItem(Program& p, std::string& entry, int& pageLineCount);
+// Prints the header and every kept line from itemCount + 1 on, keeping them in the item table,
+// in pages, and finishes the report at the end of the list file. False when no line was kept.
+bool PrintReport(Program& p, KeptLines& lines, int& itemCount);
+
+// Expands entry in place and prints the item, then hands it to the printer as data (with its
+// number on the price list); raises pageLineCount by one per line after its first.
+void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLineCount);
 // The form feed between pages.
 void EndReportPage(Program& p);
 // The scan reached the end of the list file: the report is finished and handed to the printer

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/data_directory.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
 #include "screen/help_window.h"
@@ -13,21 +14,17 @@ namespace qf {
 
 namespace {
 
-bool IsMenuCategory(const std::string& base) {
-  return base == "XT" || base == "286" || base == "386" || base == "486" || base == "OTHERS";
-}
-
 // The help file of a context; empty for the help window itself and for unknown values.
 std::string HelpFileName(const Program& p) {
   switch (p.helpContext) {
-    case kHelpMainMenu: return "ZQMenu";
-    case kHelpPriceList: return "ZQPage1";
-    case kHelpItemDetail: return "ZQPage2";
+    case kHelpMainMenu: return std::string(kMainMenuHelpFile);
+    case kHelpPriceList: return std::string(kPriceListHelpFile);
+    case kHelpItemDetail: return std::string(kItemDetailHelpFile);
     case kHelpSearchWindow: {
       const std::string base = p.dataFileName.substr(0, p.dataFileName.find('.'));
-      return IsMenuCategory(base) ? "ZQComp1" : "ZQSearch";
+      return std::string(IsMenuCategory(base) ? kCategorySearchHelpFile : kSearchHelpFile);
     }
-    case kHelpPrinterPrompt: return "ZQPrint";
+    case kHelpPrinterPrompt: return std::string(kPrinterHelpFile);
     default: return {};
   }
 }

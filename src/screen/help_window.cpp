@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/console_helpers.h"
+#include "core/data_directory.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
 #include "screen/saved_screen.h"
@@ -29,7 +30,7 @@ struct HelpWindow {
 
   Console& con() const { return p.m.console; }
 
-  bool AtEnd() const { return loadedCount >= kHelpLineLimit || p.m.files.Eof(kHelpChannel); }
+  bool AtEnd() const { return loadedCount >= kHelpFileLines || p.m.files.Eof(kHelpChannel); }
 
   // The next line of the file, cut or filled to the text width.
   const std::string& ReadLine() {

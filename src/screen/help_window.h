@@ -7,9 +7,6 @@
 
 namespace qf {
 
-// Help files hold at most this many lines; the rest of a longer file is not read.
-inline constexpr int kHelpLineLimit = 400;
-
 // Returns when the user presses Esc, with the screen under the window, the cursor place and the
 // help context as they were. A missing help file ends the program.
 void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol, int bottomRow, int rightCol);

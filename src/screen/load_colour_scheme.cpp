@@ -1,4 +1,5 @@
 #include "screen/colour_file.h"
+#include "core/data_directory.h"
 #include "core/program_state.h"
 
 namespace qf {
@@ -11,7 +12,7 @@ void LoadColourScheme(Program& p) {
   }
   Files& files = p.m.files;
   files.Close(kListChannel);
-  files.OpenInput(kListChannel, kColourFileName);
+  files.OpenInput(kListChannel, std::string(kColourFileName));
   for (int line = 1; line <= kColourFileLines; ++line) {
     // A file that ends before its last line stops the program here (input past end).
     const std::string text = files.LineInput(kListChannel);

@@ -2,11 +2,9 @@
 
 #include <string_view>
 
-namespace qf {
+#include "core/data_directory.h"
 
-namespace {
-constexpr int kTextRows = 24;  // row 25 is the caller's prompt
-}  // namespace
+namespace qf {
 
 void ShowScreenFile(Program& p, const std::string& name) {
   StackCharge charge(p.stack, 100);
@@ -22,15 +20,15 @@ void ShowScreenFile(Program& p, const std::string& name) {
   files.Close(kScreenChannel);
   files.OpenInput(kScreenChannel, name);
   // Text stops at the end of row 24, so row 25 stays free and the screen never scrolls.
-  std::size_t cellsLeft = kTextRows * kScreenCols;
-  for (int line = 1; line <= kTextRows && !files.Eof(kScreenChannel); ++line) {
+  std::size_t cellsLeft = kScreenFileLines * kScreenCols;
+  for (int line = 1; line <= kScreenFileLines && !files.Eof(kScreenChannel); ++line) {
     const std::string text = files.LineInput(kScreenChannel);
     const std::string_view shown = std::string_view(text).substr(0, cellsLeft);
     con.Print(shown);
     cellsLeft -= shown.size();
-    if (con.Row() < kTextRows) {
+    if (con.Row() < kScreenFileLines) {
       con.LineEnd();
-      cellsLeft = static_cast<std::size_t>((kTextRows - con.Row() + 1) * kScreenCols);
+      cellsLeft = static_cast<std::size_t>((kScreenFileLines - con.Row() + 1) * kScreenCols);
     }
   }
   files.Close(kScreenChannel);

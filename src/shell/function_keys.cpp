@@ -1,6 +1,7 @@
 #include "shell/function_keys.h"
 
 #include "core/console_helpers.h"
+#include "core/data_directory.h"
 #include "core/jumps.h"
 #include "screen/context_help.h"
 #include "screen/saved_screen.h"
@@ -42,7 +43,7 @@ void OrderInfoCommand(Program& p) {
   Console& con = p.m.console;
   // The buffer stays in the program state, where the diagnostics line counts it.
   SavedScreen saved(p, 1, 1, kScreenRows, kScreenCols, SavedScreen::kCellsOnly, p.orderInfoScreen);
-  ShowScreenFile(p, "ZQOrdPUB");
+  ShowScreenFile(p, std::string(kOrderScreenFile));
   con.ShowCursor(false);
   ShowStatusMessage(p, "Provider cannot be responsible for any errors or omissions.  Touch enter.");
   const bool cursorWhileWaiting = p.cursorWhileWaiting;

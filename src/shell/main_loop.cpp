@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "core/data_directory.h"
 #include "core/jumps.h"
 #include "query/price_list.h"
 #include "screen/box_chars.h"
@@ -11,7 +12,6 @@ namespace qf {
 
 namespace {
 
-constexpr const char* kVendorFileName = "VENDORS.RE2";
 
 void ClosingStep(Program& p) {
   p.m.files.CloseAll();
@@ -25,7 +25,7 @@ void RunPass(Program& p) {
   if (p.stack.Reserve() < StackAccount::kReserveNeeded) throw RestartProgram{};
   ArmMainLoopKeys(p);
   p.m.files.Close(kVendorChannel);
-  p.m.files.OpenRandom(kVendorChannel, kVendorFileName, kVendorRecordLength);
+  p.m.files.OpenRandom(kVendorChannel, std::string(kVendorFileName), kVendorRecordLength);
   Console& con = p.m.console;
   con.SetColour(7, 0);
   con.Clear();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console_helpers.h"
+#include "core/data_directory.h"
 #include "core/text.h"
 #include "core/tones.h"
 #include "screen/box_chars.h"
@@ -14,23 +15,18 @@ namespace qf {
 
 namespace {
 
-struct Category {
-  char key;
-  const char* menuLine;
-  int row;
-  const char* baseName;
-};
-
-constexpr std::array<Category, 5> kCategories{{
-    {'A', "A. XT  Compatibles ", 10, "XT"},
-    {'B', "B. 286 Compatibles ", 12, "286"},
-    {'C', "C. 386 Compatibles ", 14, "386"},
-    {'D', "D. 486 Compatibles ", 16, "486"},
-    {'E', "E. Other Computers ", 18, "OTHERS"},
-}};
-
 constexpr int kPanelLeft = 17;
 constexpr int kPanelWidth = 48;  // between the frame's sides
+constexpr int kFirstCategoryRow = 10;  // a blank row between the categories
+constexpr int kCategoryCol = 33;
+constexpr std::size_t kCategoryLineWidth = 19;
+
+// "A. XT  Compatibles ": the letter, the name, blanks to the line's width.
+std::string CategoryLine(const Category& category) {
+  std::string line = std::string(1, category.menuKey) + ". " + std::string(category.name);
+  line.resize(kCategoryLineWidth, ' ');
+  return line;
+}
 
 void DrawMainMenu(Program& p) {
   Console& con = p.m.console;
@@ -57,10 +53,12 @@ void DrawMainMenu(Program& p) {
   con.SetColour(c[MenuFore], c[MenuBack]);
   con.Locate(9, kPanelLeft + 2);
   con.Print(std::string(kPanelWidth - 2, box::kSingleHorizontal));
+  int row = kFirstCategoryRow;
   for (const Category& category : kCategories) {
-    con.Locate(category.row, 33);
-    con.Print(category.menuLine);
+    con.Locate(row, kCategoryCol);
+    con.Print(CategoryLine(category));
     con.LineEnd();
+    row += 2;
   }
 }
 
@@ -69,7 +67,7 @@ const Category* ChosenCategory(const KeyString& key) {
   if (key.size() != 1) return nullptr;
   const char ch = UpperCaseAscii(key[0]);
   for (const Category& category : kCategories) {
-    if (category.key == ch) return &category;
+    if (category.menuKey == ch) return &category;
   }
   return nullptr;
 }
@@ -101,10 +99,9 @@ void MainMenu(Program& p) {
       Sound(p, kLongTone);
       continue;
     }
-    const std::string base = category->baseName;
     p.m.files.Close(kPriceChannel);
-    p.m.files.OpenRandom(kPriceChannel, base + ".RND", kPriceRecordLength);
-    p.dataFileName = base + ".SVV";
+    p.m.files.OpenRandom(kPriceChannel, PriceFileName(category->baseName), kPriceRecordLength);
+    p.dataFileName = ListFileName(category->baseName);
     return;
   }
 }

@@ -1,6 +1,7 @@
 #include "shell/start_program.h"
 
 #include "core/console_helpers.h"
+#include "core/data_directory.h"
 #include "core/jumps.h"
 #include "screen/colour_file.h"
 #include "screen/context_help.h"
@@ -20,7 +21,7 @@ void StartUp(Program& p) {
   ArmOrderInfoKey(p);
   LoadColourScheme(p);
   p.m.console.SetColour(p.colours[NormalFore], p.colours[NormalBack]);
-  ShowScreenFile(p, "HelloPUB");
+  ShowScreenFile(p, std::string(kWelcomeScreenFile));
   ShowStatusMessage(p, "Press any key to continue.");
   (void)WaitKey(p);
   ShowHelpIntro(p);

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/colour_scheme.h"
 #include "core/records.h"
-#include "screen/colour_file.h"
 
 namespace qf {
 namespace {

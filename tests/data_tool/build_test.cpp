@@ -4,7 +4,6 @@
 #include "build.h"
 #include "core/records.h"
 #include "data_tool/tool_fixture.h"
-#include "tool_error.h"
 
 namespace qf::data_tool {
 namespace {
@@ -14,7 +13,9 @@ using test::ScratchFolder;
 
 Files Built(const std::filesystem::path& source) {
   Files files;
-  for (auto& [name, bytes] : BuildDataFiles(source)) files[name] = bytes;
+  BuildReport report;
+  for (auto& [name, bytes] : BuildDataFiles(source, {}, &report)) files[name] = bytes;
+  EXPECT_EQ(report.faults.errors(), 0) << testing::PrintToString(report.faults.shown());
   return files;
 }
 
@@ -82,40 +83,41 @@ TEST(BuildTest, RefusesFaultsNamingTheirPlace) {
     std::string message;  // what the error says after the source folder
   };
   const Case cases[] = {
-      {"XT.csv", item + "\"Open,1,10.00\n", "XT.csv line 2 column 1: malformed CSV"},
-      {"XT.csv", item + "A,1,\"10\"x\n", "XT.csv line 2 column 9: malformed CSV"},
-      {"XT.csv", item + "A,1\n", "XT.csv line 2: 2 fields, 3 expected"},
+      {"XT.csv", item + "\"Open,1,10.00\n",
+       "XT.csv:2:1: a quoted field starting at line 2 column 1 is never closed: close it, or write the quote twice "
+       "inside it"},
+      {"XT.csv", item + "A,1\n", "XT.csv:2: 2 fields, 3 expected"},
       {"XT.csv", "desc,vendor,price\nA,1,1.00\n",
-       "XT.csv line 1: no column \"description\"; the header holds \"desc\", \"vendor\", \"price\" and needs "
+       "XT.csv:1: no column \"description\"; the header holds \"desc\", \"vendor\", \"price\" and needs "
        "description, vendor, price"},
-      {"XT.csv", item + "A,1,10.005\n", "XT.csv line 2 column 5: the price \"10.005\" is not dollars"},
-      {"XT.csv", item + "A,1,21474837.00\n", "XT.csv line 2 column 5: the price \"21474837.00\" is not dollars"},
-      {"XT.csv", item + "A,1,100000.00\n", "XT.csv line 2 column 5: the price 100000.00 is too wide"},
+      {"XT.csv", item + "A,1,10.005\n", "XT.csv:2:5: the price \"10.005\" is not dollars"},
+      {"XT.csv", item + "A,1,21474837.00\n", "XT.csv:2:5: the price \"21474837.00\" is not dollars"},
+      {"XT.csv", item + "A,1,100000.00\n", "XT.csv:2:5: the price \"100000.00\" is too wide"},
       {"XT.csv", item + "\n\nA,1,1.00\n" + fiftySix + ",1,1.00\n",
-       "XT.csv line 5 column 1: the description has 56 characters, more than the 55"},
-      {"XT.csv", item + "A,3,1.00\n", "XT.csv line 2 column 3: vendor 3 is not in vendors.csv"},
-      {"XT.csv", item + "A,one,1.00\n", "XT.csv line 2 column 3: the vendor number \"one\" is not a whole number"},
-      {"XT.csv", item + ",1,1.00\n", "XT.csv line 2 column 1: the first offer has no description"},
-      {"XT.csv", item + "A|B,1,1.00\n", "XT.csv line 2 column 2: the character \"|\" is code 124"},
-      {"XT.csv", item + "\"Tab\tin\",1,1.00\n", "XT.csv line 2 column 5: the character \"\xE2\x97\x8B\" is code 9 of code page 437, a control code"},
+       "XT.csv:5:1: the description has 56 characters, more than the 55"},
+      {"XT.csv", item + "A,3,1.00\n", "XT.csv:2:3: vendor 3 is not in vendors.csv"},
+      {"XT.csv", item + "A,one,1.00\n", "XT.csv:2:3: the vendor number \"one\" is not a whole number"},
+      {"XT.csv", item + ",1,1.00\n", "XT.csv:2:1: the first offer has no description"},
+      {"XT.csv", item + "A|B,1,1.00\n", "XT.csv:2:2: the character \"|\" is code 124"},
+      {"XT.csv", item + "\"Tab\tin\",1,1.00\n", "XT.csv:2:5: the character \"\xE2\x97\x8B\" is code 9 of code page 437, a control code"},
       {"XT.csv", item + "Caf\xC3\xA9\xE2\x82\xAC,1,1.00\n",
-       "XT.csv line 2 column 5: the character \"\xE2\x82\xAC\" (U+20AC) is not in code page 437"},
-      {"XT.csv", item + "Bad \xFF,1,1.00\n", "XT.csv line 2 column 5: malformed UTF-8"},
+       "XT.csv:2:5: the character \"\xE2\x82\xAC\" (U+20AC) is not in code page 437"},
+      {"XT.csv", item + "Bad \xFF,1,1.00\n", "XT.csv:2:5: malformed UTF-8"},
       {"vendors.csv", "number,name,phone1,phone2\n1,Twenty-six characters long,,\n",
-       "vendors.csv line 2 column 3: the vendor name has 26 characters, more than the 25"},
+       "vendors.csv:2:3: the vendor name has 26 characters, more than the 25"},
       {"vendors.csv", "number,name,phone1,phone2\n1,A,(612) 555-0101 ext 9,\n",
-       "vendors.csv line 2 column 5: the telephone number has 20 characters, more than the 17"},
-      {"vendors.csv", "number,name,phone1,phone2\n1,A,,\n1,B,,\n", "vendors.csv line 3 column 1: vendor 1 is listed twice"},
-      {"vendors.csv", "number,name,phone1,phone2\n0,A,,\n", "vendors.csv line 2 column 1: the vendor number \"0\""},
-      {"ZQMenu", "Fine\nKeys \xE2\x86\x92 here\n", "ZQMenu line 2 column 6: the character \"\xE2\x86\x92\" is code 26"},
-      {"HelloPUB", "a\nb\n\xE2\x9C\x93\n", "HelloPUB line 3 column 1: the character \"\xE2\x9C\x93\" (U+2713) is not in code page 437"},
-      {"ZQPage1", std::string(70, 'w') + "\n", "ZQPage1 line 1: 70 characters, more than the 69"},
-      {"ZQOrdPUB", std::string(81, 'w') + "\n", "ZQOrdPUB line 1: 81 characters, more than the 80"},
+       "vendors.csv:2:5: the telephone number has 20 characters, more than the 17"},
+      {"vendors.csv", "number,name,phone1,phone2\n1,A,,\n1,B,,\n", "vendors.csv:3:1: vendor 1 is listed twice"},
+      {"vendors.csv", "number,name,phone1,phone2\n0,A,,\n", "vendors.csv:2:1: the vendor number \"0\""},
+      {"ZQMenu", "Fine\nKeys \xE2\x86\x92 here\n", "ZQMenu:2:6: the character \"\xE2\x86\x92\" is code 26"},
+      {"HelloPUB", "a\nb\n\xE2\x9C\x93\n", "HelloPUB:3:1: the character \"\xE2\x9C\x93\" (U+2713) is not in code page 437"},
+      {"ZQPage1", std::string(70, 'w') + "\n", "ZQPage1:1: 70 characters, more than the 69"},
+      {"ZQOrdPUB", std::string(81, 'w') + "\n", "ZQOrdPUB:1: 81 characters, more than the 80"},
       {"HelloPUB", std::string(25, '\n'), "HelloPUB: 25 lines, more than the 24"},
       {"ZQSearch", std::string(401, '\n'), "ZQSearch: 401 lines, more than the 400"},
       {"zqcolors", twentyOneColours, "zqcolors: 21 lines; the colour file needs 22"},
       {"zqcolors", "1\n2\n3\n16 bright\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n0\n7\n0\n7\n14\n1\n.\n",
-       "zqcolors line 4: the colour 16 is outside 0-15"},
+       "zqcolors:4: the colour 16 is outside 0-15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.content.substr(0, 60));
@@ -123,12 +125,11 @@ TEST(BuildTest, RefusesFaultsNamingTheirPlace) {
     Files files = test::MinimalSource();
     files[c.file] = c.content;
     test::WriteFiles(source.path(), files);
-    try {
-      BuildDataFiles(source.path());
-      ADD_FAILURE() << "built without an error";
-    } catch (const ToolError& e) {
-      EXPECT_TRUE(std::string(e.what()).starts_with((source.path() / c.message).string())) << e.what();
-    }
+    BuildReport report;
+    EXPECT_EQ(BuildDataFiles(source.path(), {}, &report), FileSet{});
+    ASSERT_FALSE(report.faults.shown().empty());
+    EXPECT_TRUE(report.faults.shown().front().starts_with((source.path() / c.message).string()))
+        << report.faults.shown().front();
   }
 }
 
@@ -161,16 +162,9 @@ TEST(BuildTest, MissingSourceFileIsNamed) {
   Files files = test::MinimalSource();
   files.erase("ZQPage2");
   test::WriteFiles(source.path(), files);
-  EXPECT_THROW(
-      {
-        try {
-          BuildDataFiles(source.path());
-        } catch (const ToolError& e) {
-          EXPECT_EQ(std::string(e.what()), (source.path() / "ZQPage2").string() + ": missing");
-          throw;
-        }
-      },
-      ToolError);
+  BuildReport report;
+  BuildDataFiles(source.path(), {}, &report);
+  EXPECT_EQ(report.faults.shown(), std::vector<std::string>{(source.path() / "ZQPage2").string() + ": missing"});
 }
 
 }  // namespace

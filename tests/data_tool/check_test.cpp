@@ -32,8 +32,8 @@ std::string Lines(int count, const std::string& line) {
 TEST(CheckTest, BuiltDataHasNoDefects) {
   ScratchFolder dir;
   WriteBuilt(dir.path(), test::MinimalSource());
-  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
-  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).defects.shown(), std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(QUILLFEN_SAMPLE_DIR).defects.shown(), std::vector<std::string>{});
 }
 
 TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
@@ -65,27 +65,27 @@ TEST(CheckTest, ReportsEachDefectOnceAtItsPlace) {
   std::filesystem::remove(dir / "486.RND");
 
   const std::vector<std::string> expected = {
-      "XT.SVV line 2: no \"|\" between description and record reference",
-      "XT.SVV line 3: no \"~\" between first record number and number of records",
-      "XT.SVV line 4: the first record number is not a whole number of 1 or more",
-      "XT.SVV line 5: record reference \"0000000001~1\" is longer than the 11 characters an item keeps",
-      "XT.RND record 2: vendor number 0 names no vendor (line 6)",
-      "XT.RND record 3: vendor number 9 is beyond VENDORS.RE2 (2 records) (line 7)",
-      "XT.RND record 4: price 100000.00 is too wide for the list's 8-character field (line 8)",
-      "XT.SVV line 9: records 1-5 go beyond XT.RND (4 records)",
-      "XT.SVV line 10: description of 56 characters, more than 55",
-      "XT.SVV line 11: the number of records is not a whole number of 1 or more",
-      "XT.SVV line 12: the description holds a \"~\"",
+      "XT.SVV:2: no \"|\" between description and record reference",
+      "XT.SVV:3: no \"~\" between first record number and number of records",
+      "XT.SVV:4: the first record number is not a whole number of 1 or more",
+      "XT.SVV:5: record reference \"0000000001~1\" is longer than the 11 characters an item keeps",
+      "XT.RND: record 2: vendor number 0 names no vendor (line 6)",
+      "XT.RND: record 3: vendor number 9 is beyond VENDORS.RE2 (2 records) (line 7)",
+      "XT.RND: record 4: price 100000.00 is too wide for the list's 8-character field (line 8)",
+      "XT.SVV:9: records 1-5 go beyond XT.RND (4 records)",
+      "XT.SVV:10: description of 56 characters, more than 55",
+      "XT.SVV:11: the number of records is not a whole number of 1 or more",
+      "XT.SVV:12: the description holds a \"~\"",
       "486.RND: missing",
       "zqcolors: 21 lines, fewer than the 22 the program reads",
-      "zqcolors line 5: colour 16 is outside 0-15",
+      "zqcolors:5: colour 16 is outside 0-15",
       "HelloPUB: 25 lines, more than the 24 a screen holds",
-      "ZQOrdPUB line 2: 81 characters, wider than the 80 a screen shows",
+      "ZQOrdPUB:2: 81 characters, wider than the 80 a screen shows",
       "ZQMenu: 401 lines, more than the 400 the help window holds",
-      "ZQPage1 line 3: 70 characters, wider than the 69 the help window shows",
+      "ZQPage1:3: 70 characters, wider than the 69 the help window shows",
       "ZQPrint: missing",
   };
-  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, expected);
+  EXPECT_EQ(CheckDataDirectory(dir.path()).defects.shown(), expected);
 }
 
 TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
@@ -94,7 +94,7 @@ TEST(CheckTest, ReadsLinesAsTheProgramDoes) {
   WriteBuilt(dir.path(), test::MinimalSource());
   test::WriteFiles(dir.path(), {{"XT.SVV", "Plain machine|1~2\n\x1Ano bar after the end\r\n"},
                                 {"ZQMenu", Lines(400, "help") + "\x1A" + Lines(5, "never read")}});
-  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).defects.shown(), std::vector<std::string>{});
 }
 
 // The check finds files as the program does: the exact name, else the one in another case.
@@ -105,10 +105,10 @@ TEST(CheckTest, NamesMatchAsTheProgramMatchesThem) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::filesystem::copy_file(entry.path(), dir.path() / name);
   }
-  EXPECT_EQ(CheckDataDirectory(dir.path()).findings, std::vector<std::string>{});
+  EXPECT_EQ(CheckDataDirectory(dir.path()).defects.shown(), std::vector<std::string>{});
 
   std::filesystem::copy_file(dir.path() / "zqmenu", dir.path() / "ZQMENU");
-  EXPECT_EQ(CheckDataDirectory(dir.path()).findings,
+  EXPECT_EQ(CheckDataDirectory(dir.path()).defects.shown(),
             std::vector<std::string>{"ZQMenu (ZQMENU or zqmenu): names that differ only in case, none exactly ZQMenu"});
 }
 

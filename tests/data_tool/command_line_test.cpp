@@ -58,9 +58,10 @@ TEST(CommandLineTest, AFailedBuildLeavesTheDirectoryAsItWas) {
   test::WriteFiles(scratch / "source", {{"286.csv", "description,vendor,price\nA,1,1.234\n"}});
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "quillfen-data: " + (scratch / "source" / "286.csv").string() +
-                         " line 2 column 5: the price \"1.234\" is not dollars with at most two decimals (prices "
-                         "are whole cents)\n");
+  EXPECT_EQ(run.err, (scratch / "source" / "286.csv").string() +
+                         ":2:5: the price \"1.234\" is not dollars with at most two decimals (prices "
+                         "are whole cents)\nquillfen-data: 1 error, 0 warnings in 1 file; " +
+                         (scratch / "data").string() + " left as it was\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
   EXPECT_EQ(EntryCount(scratch.path()), 2u) << "a temporary folder was left behind";
 }
@@ -117,29 +118,38 @@ using test::RunTool;
 using test::ScratchFolder;
 
 TEST(CommandLineTest, EveryErrorSaysWhatWasWrong) {
+  const std::string tryTool = "Try 'quillfen-data --help' for more information.\n";
+  const std::string tryBuild = "Try 'quillfen-data build --help' for more information.\n";
   struct Case {
     std::string arguments;
-    std::string err;  // the whole message, or its start when it ends in "..."
+    std::string err;
   };
   const Case cases[] = {
-      {"", "quillfen-data: no command given (build, check, export); see quillfen-data --help\n"},
-      {"frob", "quillfen-data: unknown command 'frob' (build, check, export)\n"},
-      {"--frob", "quillfen-data: ..."},
-      {"build", "quillfen-data: build: SOURCE is required; see quillfen-data build --help\n"},
-      {"check a b", "quillfen-data: check: ..."},
-      {"export --force", "quillfen-data: export: DIR is required; see quillfen-data export --help\n"},
-      {"build --encoding ebcdic a b", "quillfen-data: build: unknown encoding 'ebcdic' (utf-8, cp1252, latin1)\n"},
-      {"build --separator '|' a b", "quillfen-data: build: --separator is , ; or tab, not '|'\n"},
+      {"", "quillfen-data: no command given (build, check, export)\n" + tryTool},
+      {"frob", "quillfen-data: unknown command 'frob' (build, check, export)\n" + tryTool},
+      {"--frob", "quillfen-data: unrecognized option '--frob'\n" + tryTool},
+      {"--frob build a b", "quillfen-data: unrecognized option '--frob'\n" + tryTool},
+      {"build", "quillfen-data: missing SOURCE operand\n" + tryBuild},
+      {"build a", "quillfen-data: missing DIR operand\n" + tryBuild},
+      {"build -x a b", "quillfen-data: unrecognized option '-x'\n" + tryBuild},
+      {"build --strict --frob=1", "quillfen-data: unrecognized option '--frob=1'\n" + tryBuild},
+      {"build a b --encoding", "quillfen-data: option '--encoding' requires an argument\n" + tryBuild},
+      {"check a b", "quillfen-data: extra operand 'b'\nTry 'quillfen-data check --help' for more information.\n"},
+      {"check -- -a", "quillfen-data: -a: not a folder\n"},
+      {"check a -- -b", "quillfen-data: extra operand '-b'\n" + tryTool},
+      {"export --force", "quillfen-data: missing DIR operand\nTry 'quillfen-data export --help' for more information.\n"},
+      {"build --encoding ebcdic a b",
+       "quillfen-data: invalid argument 'ebcdic' for '--encoding'\nValid arguments are:\n  - 'utf-8'\n  - 'cp1252'\n"
+       "  - 'latin1'\n" + tryBuild},
+      {"build --separator '|' a b",
+       "quillfen-data: invalid argument '|' for '--separator'\nValid arguments are:\n  - ','\n  - ';'\n  - 'tab'\n" +
+           tryBuild},
       {"check /nonexistent/quillfen", "quillfen-data: /nonexistent/quillfen: not a folder\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
-    if (c.err.ends_with("...")) {
-      EXPECT_TRUE(run.err.starts_with(c.err.substr(0, c.err.size() - 3))) << c.arguments << ": " << run.err;
-    } else {
-      EXPECT_EQ(run.err, c.err) << c.arguments;
-    }
+    EXPECT_EQ(run.err, c.err) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
   }
   const auto version = RunTool("--version");
@@ -166,7 +176,7 @@ TEST(CommandLineTest, BuildAndCheckSayOneLineOnSuccessWithTheWarnings) {
   const auto strict = RunTool("build --strict " + Quoted(scratch / "source") + " " + data);
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.out, "");
-  EXPECT_EQ(strict.err, warning + "quillfen-data: 1 warning, and --strict makes warnings errors; " +
+  EXPECT_EQ(strict.err, warning + "quillfen-data: 0 errors, 1 warning in 1 file, and --strict makes warnings errors; " +
                             (scratch / "data").string() + " left as it was\n");
   EXPECT_EQ(test::ReadFolder(scratch / "data"), before);
 
@@ -184,7 +194,7 @@ TEST(CommandLineTest, TheBuildOptionsReachTheBuild) {
   const auto run = RunTool("build --separator tab --encoding LATIN1 --decimal-comma --group-repeated " +
                            Quoted(scratch / "source") + " " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1) << "the other tables are separated by commas";
-  EXPECT_NE(run.err.find("vendors.csv line 1: no column \"number\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vendors.csv:1: no column \"number\""), std::string::npos) << run.err;
 
   for (const char* category : {"286", "386", "486", "OTHERS"}) {
     source[std::string(category) + ".csv"] = "description\tvendor\tprice\nPlain\t1\t100\n";
@@ -226,7 +236,7 @@ TEST(CommandLineTest, RunningOutOfMemoryIsAMessageNotAnAbort) {
   for (int i = 0; i < 400000; ++i) table += "Ashgrove 386-25 8MB 40MB HD SVGA Color,1,2509.00\n";
   source["386.csv"] = table;
   test::WriteFiles(scratch / "source", source);
-  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 150000; ");
+  const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data"), "ulimit -v 80000; ");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quillfen-data: out of memory\n");
   EXPECT_FALSE(std::filesystem::exists(scratch / "data"));
@@ -260,7 +270,9 @@ TEST(CommandLineTest, AnUnreadableFileIsNamedWithTheReason) {
 
   const auto build = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "other"), before);
   EXPECT_EQ(build.status, 1);
-  EXPECT_EQ(build.err, "quillfen-data: cannot read: " + (scratch / "source" / "486.csv").string() + ": Permission denied\n");
+  EXPECT_EQ(build.err, "cannot read: " + (scratch / "source" / "486.csv").string() +
+                           ": Permission denied\nquillfen-data: 1 error, 0 warnings in 1 file; " +
+                           (scratch / "other").string() + " left as it was\n");
 }
 
 }  // namespace

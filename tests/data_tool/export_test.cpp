@@ -117,7 +117,7 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
     test::WriteFiles(built.data(), {{"ZQMenu", std::string("A\0B\r\n", 5)}});
     const auto check = built.Check();
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, "ZQMenu line 1: a NUL character, which the program shows as a blank and build refuses\n");
+    EXPECT_EQ(check.out, "ZQMenu:1: a NUL character, which the program shows as a blank and build refuses\n");
     const auto run = built.Export("out");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "ZQMenu line 1: a NUL character is exported as the blank the program shows\n"
@@ -134,8 +134,8 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
     const auto check = built.Check();
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
-              "XT.SVV line 1: the description holds control code 1, which build refuses (it would reach the printer)\n"
-              "VENDORS.RE2 record 1: the name holds control code 7, which build refuses (it would reach the printer)\n");
+              "XT.SVV:1: the description holds control code 1, which build refuses (it would reach the printer)\n"
+              "VENDORS.RE2: record 1: the name holds control code 7, which build refuses (it would reach the printer)\n");
     const auto run = built.Export("out");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("the exported source does not build"), std::string::npos) << run.out;

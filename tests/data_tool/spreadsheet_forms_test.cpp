@@ -3,7 +3,6 @@
 
 #include "build.h"
 #include "data_tool/tool_fixture.h"
-#include "tool_error.h"
 
 namespace qf::data_tool {
 namespace {
@@ -40,7 +39,8 @@ Built BuildWith(const std::string& table, const BuildOptions& options, const std
   BuildReport report;
   Built built;
   for (auto& [file, bytes] : BuildDataFiles(source.path(), options, &report)) built.files[file] = bytes;
-  for (auto& warning : report.warnings) {
+  EXPECT_EQ(report.faults.errors(), 0) << testing::PrintToString(report.faults.shown());
+  for (auto& warning : report.faults.shown()) {
     built.warnings.push_back(warning.substr(warning.find(name)));  // without the scratch folder
   }
   return built;
@@ -76,7 +76,7 @@ TEST(SpreadsheetFormsTest, EachFormBuildsAsThePlainTable) {
        " Price ,VENDOR,Description\n1299.00,2,Café 386\n1250.50,1,\n-5.00,1,Second\n", kPlain, {}},
       {"an extra column",
        "description,notes,vendor,price,\nCafé 386,fast,2,1299.00,\n,,1,1250.50,\nSecond,,1,-5.00,\n", kPlain,
-       {"386.csv:1: warning: the columns \"notes\", column 5 (no name) are not read"}},
+       {"386.csv:1: warning: the column \"notes\" is not read", "386.csv:1: warning: column 5 has no name and is not read"}},
       {"byte order mark", "\xEF\xBB\xBF" + kPlainTable, kCp1252, {}},
       {"Windows-1252", "description,vendor,price\nCaf\xE9 386,2,1299.00\n,1,1250.50\nSecond,1,-5.00\n", kCp1252, {}},
       {"Latin-1", "description,vendor,price\nCaf\xE9 386,2,1299.00\n,1,1250.50\nSecond,1,-5.00\n", kLatin1, {}},
@@ -116,50 +116,51 @@ TEST(SpreadsheetFormsTest, RefusedFormsSayWhyAndWhatToDo) {
   const std::string item = "description,vendor,price\n";
   const Case cases[] = {
       {"386.csv", "description;vendor\nA;1\n", kPlain,
-       "386.csv line 1: no column \"price\"; the header holds \"description\", \"vendor\" and needs description, "
+       "386.csv:1: no column \"price\"; the header holds \"description\", \"vendor\" and needs description, "
        "vendor, price"},
       {"vendors.csv", "number;name;phone1;phone2\n1;A;;\n", kSemicolon,
-       "XT.csv line 1: no column \"description\"; the header holds \"description,vendor,price\" and needs "
+       "XT.csv:1: no column \"description\"; the header holds \"description,vendor,price\" and needs "
        "description, vendor, price"},
       {"386.csv", "description,vendor,price\rA,1,1.00\rB,x,1.00\r", kPlain,
-       "386.csv line 3 column 3: the vendor number \"x\" is not a whole number from 1 to 9999"},
-      {"386.csv", "description,vendor,price,Price\nA,1,1,1\n", kPlain, "386.csv line 1: the column \"price\" is named twice"},
+       "386.csv:3:3: the vendor number \"x\" is not a whole number from 1 to 9999"},
+      {"386.csv", "description,vendor,price,Price\nA,1,1,1\n", kPlain, "386.csv:1: the column \"price\" is named twice"},
       {"386.csv", item + "Caf\xE9,1,1.00\n", kPlain,
-       "386.csv line 2 column 4: malformed UTF-8; if the table was saved as Windows-1252 or Latin-1, build with "
+       "386.csv:2:4: malformed UTF-8; if the table was saved as Windows-1252 or Latin-1, build with "
        "--encoding cp1252 or --encoding latin1"},
       {"386.csv", item + "A,1,1.00\nB\x81,1,1.00\n", kCp1252,
-       "386.csv line 3 column 2: the byte 129 is no character of Windows-1252; is the file saved in another encoding?"},
+       "386.csv:3:2: the byte 129 is no character of Windows-1252; is the file saved in another encoding?"},
       {"386.csv", item + "It\xE2\x80\x99s,1,1.00\n", kPlain,
-       "386.csv line 2 column 3: the character \"\xE2\x80\x99\" (U+2019) is not in code page 437; write ' instead"},
+       "386.csv:2:3: the character \"\xE2\x80\x99\" (U+2019) is not in code page 437; write ' instead"},
       {"386.csv", item + "A \xE2\x80\x94 B,1,1.00\n", kPlain,
-       "386.csv line 2 column 3: the character \"\xE2\x80\x94\" (U+2014) is not in code page 437; write - instead"},
+       "386.csv:2:3: the character \"\xE2\x80\x94\" (U+2014) is not in code page 437; write - instead"},
       {"386.csv", item + "A,1,\"1.299,00\"\n", kPlain,
-       "386.csv line 2 column 6: the price \"1.299,00\" is not dollars such as 1299.00, $1,299.00 or -5; for a "
+       "386.csv:2:6: the price \"1.299,00\" is not dollars such as 1299.00, $1,299.00 or -5; for a "
        "decimal comma, build with --decimal-comma"},
       {"386.csv", item + "A,1,\"1299,5\"\n", kPlain,
-       "386.csv line 2 column 6: the price \"1299,5\" is not dollars: its thousands separators are not in groups of "
+       "386.csv:2:6: the price \"1299,5\" is not dollars: its thousands separators are not in groups of "
        "three; for a decimal comma, build with --decimal-comma"},
       {"386.csv", item + "A,1,\"12,34.00\"\n", kPlain,
-       "386.csv line 2 column 6: the price \"12,34.00\" is not dollars: its thousands separators are not in groups "
+       "386.csv:2:6: the price \"12,34.00\" is not dollars: its thousands separators are not in groups "
        "of three"},
       {"386.csv", "description;vendor;price\nA;1;1299.00\n", kDecimalComma,
-       "386.csv line 2 column 5: the price \"1299.00\" is not dollars: its thousands separators are not in groups "
+       "386.csv:2:5: the price \"1299.00\" is not dollars: its thousands separators are not in groups "
        "of three; for a decimal point, build without --decimal-comma"},
       {"386.csv", "description;vendor;price\nA;1;1.299,005\n", kDecimalComma,
-       "386.csv line 2 column 5: the price \"1.299,005\" is not dollars with at most two decimals (prices are whole "
+       "386.csv:2:5: the price \"1.299,005\" is not dollars with at most two decimals (prices are whole "
        "cents)"},
       {"386.csv", item + "A,1,\"$99,999,999.00\"\n", kPlain,
-       "386.csv line 2 column 6: the price \"$99,999,999.00\" is not dollars within the 32-bit range of cents a price "
+       "386.csv:2:6: the price \"$99,999,999.00\" is not dollars within the 32-bit range of cents a price "
        "record holds"},
       {"386.csv", item + "A,1,$\n", kPlain,
-       "386.csv line 2 column 5: the price \"$\" is not dollars such as 1299.00, $1,299.00 or -5"},
+       "386.csv:2:5: the price \"$\" is not dollars such as 1299.00, $1,299.00 or -5"},
       {"386.csv", item + "A,1,\"(5.00)\"\n", kPlain,
-       "386.csv line 2 column 6: the price \"(5.00)\" is not dollars such as 1299.00, $1,299.00 or -5"},
+       "386.csv:2:6: the price \"(5.00)\" is in parentheses, the accountants' form of a negative price: write it "
+       "-5.00"},
       {"ZQMenu", "help\nBad \xE9\n", kCp1252,
-       "ZQMenu line 2 column 5: malformed UTF-8; save the file as UTF-8 (--encoding names the encoding of the tables "
+       "ZQMenu:2:5: malformed UTF-8; save the file as UTF-8 (--encoding names the encoding of the tables "
        "only)"},
       {"ZQMenu", std::string("A\0B\n", 4), kPlain,
-       "ZQMenu line 1 column 2: the character \" \" is code 0 of code page 437, which the program shows as a blank: "
+       "ZQMenu:1:2: the character \" \" is code 0 of code page 437, which the program shows as a blank: "
        "write a blank"},
   };
   for (const auto& c : cases) {
@@ -168,12 +169,10 @@ TEST(SpreadsheetFormsTest, RefusedFormsSayWhyAndWhatToDo) {
     Files files = Source();
     files[c.file] = c.content;
     test::WriteFiles(source.path(), files);
-    try {
-      BuildDataFiles(source.path(), c.options);
-      ADD_FAILURE() << "built without an error";
-    } catch (const ToolError& e) {
-      EXPECT_EQ(std::string(e.what()), (source.path() / c.message).string());
-    }
+    BuildReport report;
+    BuildDataFiles(source.path(), c.options, &report);
+    ASSERT_FALSE(report.faults.shown().empty());
+    EXPECT_EQ(report.faults.shown().front(), (source.path() / c.message).string());
   }
 }
 

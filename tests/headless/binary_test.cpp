@@ -60,15 +60,22 @@ TEST_F(BinaryRun, BadScriptIsAUsageErrorWithLineAndColumn) {
 // or it is a folder: never an interactive run, a crash or an empty script run to its end.
 TEST_F(BinaryRun, ScriptOrSnapshotFileThatCannotBeHadIsAUsageError) {
   Write("keys", "<F10>");
-  const char* cases[] = {
-      "--keys ''", "--keys .", "--keys - <.", "--screen-out ''", "--keys keys --screen-out ''", "--keys keys --screen-out .",
+  const std::string tryHelp = "Try 'quillfen --help' for more information.\n";
+  struct Case {
+    const char* arguments;
+    std::string after;  // what follows the one line naming the problem
   };
-  for (const char* arguments : cases) {
-    SCOPED_TRACE(arguments);
-    EXPECT_EQ(Quillfen(arguments), 2);
+  const Case cases[] = {
+      {"--keys ''", ""}, {"--keys .", ""}, {"--keys - <.", ""}, {"--screen-out ''", tryHelp},
+      {"--keys keys --screen-out ''", ""}, {"--keys keys --screen-out .", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(Quillfen(c.arguments), 2);
     const std::string err = Read("err");
     EXPECT_TRUE(err.starts_with("quillfen: ")) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // one line
+    ASSERT_NE(err.find('\n'), std::string::npos) << err;
+    EXPECT_EQ(err.substr(err.find('\n') + 1), c.after) << err;  // one line, and the pointer to --help for an option
     EXPECT_EQ(Read("out"), "");
   }
 }

@@ -68,6 +68,33 @@ TEST_F(CommandLine, TheDataFolderIsTheOptionElseTheVariableElseHere) {
   EXPECT_EQ(fs::exists(folder_ / "data" / "snapshots"), false);
 }
 
+TEST_F(CommandLine, UsageErrorsAreToldAsGnuProgramsTellThem) {
+  folder_.Write("keys", "<ENTER><ENTER>");
+  struct Case {
+    std::string arguments;
+    std::string error;  // the first line, without the program's name
+  };
+  const Case cases[] = {
+      {"-V", "unrecognized option '-V'"},
+      {"--keys keys --frob=1", "unrecognized option '--frob=1'"},
+      {"--frob --data", "unrecognized option '--frob'"},
+      {"--data", "option '--data' requires an argument"},
+      {"-C", "option '--data' requires an argument"},
+      {"--keys keys --printer", "option '--printer' requires an argument"},
+      {"--keys keys extra", "extra operand 'extra'"},
+      {"--keys keys -- --mono", "extra operand '--mono'"},
+      {"--screen-out snapshots", "--screen-out needs --keys"},
+      {"--data '' --keys keys", "--data needs a folder"},
+      {"--keys keys --printer text:", "text: needs a path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("quillfen " + c.arguments);
+    EXPECT_EQ(Quillfen("", c.arguments), 2);
+    EXPECT_EQ(Read("err"), "quillfen: " + c.error + "\nTry 'quillfen --help' for more information.\n");
+    EXPECT_EQ(Read("out"), "");
+  }
+}
+
 TEST_F(CommandLine, ThePrinterFileIsTheOptionElseTheVariableElseLpt1InTheStartFolder) {
   CopySample("data");
   folder_.Write("keys", kReportKeys);
@@ -94,6 +121,49 @@ TEST_F(CommandLine, ThePrinterFileIsTheOptionElseTheVariableElseLpt1InTheStartFo
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "data"), fs::directory_iterator()),
             std::distance(fs::directory_iterator(QUILLFEN_SAMPLE_DIR), fs::directory_iterator()));
+}
+
+// A word before the first ":" that is no kind of destination is a typo, not a file name; a path
+// that only looks like one is written with a "/" before the colon.
+TEST_F(CommandLine, AnUnknownPrinterKindIsAUsageErrorAndWritesNothing) {
+  CopySample("data");
+  folder_.Write("keys", kReportKeys);
+  const auto refusal = [](const std::string& value, const std::string& from) {
+    return "quillfen: invalid argument '" + value + "' for '" + from +
+           "'\nValid destinations: lp, lp:QUEUE, lp-raw, lp-raw:QUEUE, text:PATH, pdf:PATH, csv:PATH; "
+           "for a file of that name write ./" + value + "\nTry 'quillfen --help' for more information.\n";
+  };
+  struct Case {
+    std::string environment, arguments;
+    std::string error;  // empty: the run prints, to file
+    std::string file;
+  };
+  const Case cases[] = {
+      {"", "--printer pfd:r.pdf", refusal("pfd:r.pdf", "--printer"), ""},
+      {"", "--printer PDF:r.pdf", refusal("PDF:r.pdf", "--printer"), ""},
+      {"", "--printer c:report", refusal("c:report", "--printer"), ""},
+      {"", "--printer lp-rwa:office", refusal("lp-rwa:office", "--printer"), ""},
+      {"QUILLFEN_PRINTER=txet:r.txt", "", refusal("txet:r.txt", "QUILLFEN_PRINTER"), ""},
+      {"QUILLFEN_PRINTER=txet:r.txt", "--printer r.prn", "", "r.prn"},
+      {"", "--printer ./pfd:r.pdf", "", "pfd:r.pdf"},
+      {"", "--printer my.file:x", "", "my.file:x"},
+      {"", "--printer :x", "", ":x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment + " quillfen " + c.arguments);
+    const int status = Quillfen(c.environment, "--data data --keys keys " + c.arguments);
+    EXPECT_EQ(Read("err"), c.error);
+    EXPECT_EQ(status, c.error.empty() ? 0 : 2);
+    if (!c.file.empty()) {
+      EXPECT_TRUE(Read(c.file).starts_with("\x0FReporting on selections: VGA"));
+      fs::remove(folder_ / c.file);
+    }
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+      EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "keys" || entry.path().filename() == "out" ||
+                  entry.path().filename() == "err")
+          << entry.path();
+    }
+  }
 }
 
 // A session on the sample: menu, search, list, an item, help; the same screens whatever the case

@@ -160,6 +160,29 @@ TEST_F(QueueTest, QueuesThatCannotPrintAreAPrinterThatIsNotReady) {
   }
 }
 
+// The job waits in a file in TMPDIR: where that folder is missing, the printer is not ready and
+// says so.
+TEST_F(QueueTest, TheJobWaitsInTmpdir) {
+  const TempFolder tmpdir("qf-tmpdir");
+  ScenarioOptions options;
+  options.printer = "lp";
+  Program* program = nullptr;
+  options.beforeStart = [&](Program& p) {
+    program = &p;
+    ::setenv("TMPDIR", (tmpdir / "missing").c_str(), 1);
+  };
+  std::string reason;
+  options.onSnapshot = [&](const Snapshot&) {
+    if (reason.empty()) reason = program->m.printer.NotReadyReason();
+  };
+  const auto r = RunScenario(Category(), std::string(kToMainMenu) + "<F4><ENTER><DUMP><F2>", options);
+  ::unsetenv("TMPDIR");
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(HasNotReady(r.snapshots.at(0)));
+  EXPECT_EQ(reason, "lp: cannot keep the job in a temporary file: No such file or directory");
+  EXPECT_TRUE(server_.Jobs(kQueue).empty());
+}
+
 // A queue of a printer that needs PDF runs the job through the print system's text filter: with
 // the job's options 134 columns stay one line on A4 and on Letter, and a form feed starts a page.
 TEST_F(QueueTest, TextJobsKeep134ColumnsOnALineThroughThePrintSystemsTextFilter) {

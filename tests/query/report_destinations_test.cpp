@@ -185,5 +185,37 @@ TEST(TextReport, IsUtf8ByteForByteWithControlBytesAsTheirGlyphs) {
   EXPECT_EQ(r.printed, expected);
 }
 
+// Each report in a text file starts on a new page: a form feed before it when the file holds
+// text already, from this run or an earlier one; the printer's own bytes stay as printed.
+TEST(TextReport, AReportAddedToAFileThatHoldsTextStartsOnANewPage) {
+  const auto files = CategoryFixture(NumberedItems(2), NumberedPrices(2), {kAcme});
+  const std::string report = "Reporting on all.\n" + AcmeOfferLine("Item 1", "1.00") + "\n" + AcmeOfferLine("Item 2", "2.00") + "\n";
+  const std::string twoReports = ReportKeys("<ENTER>") + "<F4><ENTER>a<ENTER>";
+  struct Case {
+    const char* name;
+    const char* earlier;  // the file before the run; null: none
+    std::string keys, printed;
+  };
+  const Case cases[] = {
+      {"one report, new file", nullptr, ReportKeys("<ENTER>"), report},
+      {"two reports, new file", nullptr, twoReports, report + "\f" + report},
+      {"one report after earlier text", "earlier\n", ReportKeys("<ENTER>"), "earlier\n\f" + report},
+      {"an empty file", "", ReportKeys("<ENTER>"), report},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureFiles run = files;
+    if (c.earlier != nullptr) run["report.txt"] = c.earlier;
+    ScenarioOptions options;
+    options.printer = "text:report.txt";
+    const auto r = RunScenario(run, c.keys, options);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(r.printed, c.printed);
+  }
+  const std::string printerBytes = "\x0FReporting on all.\r\n" + AcmeOfferLine("Item 1", "1.00") + "\r\n" +
+                                   AcmeOfferLine("Item 2", "2.00") + "\r\n";
+  EXPECT_EQ(RunScenario(files, twoReports).printed, printerBytes + printerBytes);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "query/item_scan.h"
+#include "query/matching_items.h"
 #include "support/fake_machine.h"
 #include "support/list_fixture.h"
 

@@ -1,7 +1,8 @@
-// The scan against a plain reading of the same rule, kept here: every line read byte by byte,
-// its key copied and upper-cased, every line one check point. Over generated and damaged list
-// files, on every path of the vector search, the two must keep the same lines and leave the same
-// screens, item table and paper, also when a key cuts the scan at any check point.
+// The scan against a plain reading of the same rule: every line read byte by byte, its key
+// copied and upper-cased, every line one check point. Over generated and damaged list files, on
+// every path of the vector search, the two readers must keep the same lines and, through the
+// same list page and report, leave the same screens, item table and paper, also when a key cuts
+// the scan at any check point.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,11 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console_helpers.h"
-#include "data/formatting.h"
-#include "data/unpack.h"
 #include "query/item_scan.h"
-#include "query/report.h"
+#include "query/matching_items.h"
 #include "query/term_prefilter.h"
 #include "support/fake_machine.h"
 #include "support/list_fixture.h"
@@ -25,62 +23,26 @@
 namespace qf::test {
 namespace {
 
-// --- The reference: the rule as plainly as it can be written (support/plain_scan.h).
+// --- The reference: the rule as plainly as it can be written (support/plain_scan.h), as a
+// source of kept lines for the program's own list page and report.
 
-// The scan as it reads with the plain reader; what it shows and prints is the program's own.
-void PlainLoadMatchingItems(Program& p, PlainReader& reader, int& itemCount) {
-  Console& con = p.m.console;
-  const bool printing = p.printerOn && !p.samplePass;
-  const int limit = printing ? kReportPageLines : 20;
-  auto blank = [&](int fromRow) {
-    con.ShowCursor(false);
-    for (int row = fromRow; row <= 23; ++row) {
-      con.Locate(row, 3);
-      con.Print(std::string(76, ' '));
+class PlainKeptLines final : public KeptLines {
+ public:
+  PlainKeptLines(Program& p, PlainReader& reader) : p_(p), reader_(reader) {}
+  bool Next(std::string& line) override {
+    while (!reader_.AtEnd()) {
+      line = reader_.Line();
+      p_.m.CheckPoint(CheckKind::ScanLine);
+      if (PlainMatches(p_.searchTerms, line)) return true;
     }
-  };
-  if (printing) PrintReportHeader(p);
-  int pageCount = 0;
-  bool keptAny = false;
-  for (;;) {
-    while (!reader.AtEnd() && pageCount < limit) {
-      const std::string line = reader.Line();
-      p.m.CheckPoint(CheckKind::ScanLine);
-      if (!PlainMatches(p.searchTerms, line)) continue;
-      ++pageCount;
-      keptAny = true;
-      if (pageCount == 1) {
-        blank(4);
-        con.Locate(4, 4);
-      }
-      ++itemCount;
-      std::string entry = line;
-      UnpackListEntry(p, entry);
-      entry.resize(kItemEntryWidth, ' ');
-      if (itemCount <= kItemTableSize) p.itemTable[static_cast<std::size_t>(itemCount)] = entry;
-      if (printing) {
-        PrintReportItem(p, entry, pageCount);
-      } else {
-        ShowListLine(p, itemCount);
-      }
-    }
-    if (con.Row() >= 4 && con.Row() <= 23) blank(con.Row());
-    if (!printing) break;
-    if (reader.AtEnd()) {
-      EndReport(p);
-      break;
-    }
-    EndReportPage(p);
-    pageCount = 0;
+    return false;
   }
-  if (!keptAny) {
-    p.m.Tone(2000, 0.2);
-    p.m.Tone(4000, 0.3);
-    ShowStatusMessage(p, "No Matches on this search information.  Please try another");
-    FlushKeyboard(p);
-    p.m.Pause(2);
-  }
-}
+  bool AtEnd() override { return reader_.AtEnd(); }
+
+ private:
+  Program& p_;
+  PlainReader& reader_;
+};
 
 // --- The runs.
 
@@ -148,7 +110,8 @@ Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
     for (int calls = 0; calls < 1000; ++calls) {
       const int before = out.itemCount;
       if (plain) {
-        PlainLoadMatchingItems(p, reader, out.itemCount);
+        PlainKeptLines lines(p, reader);
+        LoadMatchingItems(p, lines, out.itemCount);
       } else {
         LoadMatchingItems(p, out.itemCount);
       }

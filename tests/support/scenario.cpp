@@ -43,7 +43,7 @@ std::optional<std::string> PrintedFile(const std::string& destination) {
   for (const char* queue : {"lp", "lp-raw"}) {
     if (destination == queue || destination.starts_with(std::string(queue) + ":")) return std::nullopt;
   }
-  for (const char* file : {"text:", "pdf:"}) {
+  for (const char* file : {"text:", "pdf:", "csv:"}) {
     if (destination.starts_with(file)) return destination.substr(std::string_view(file).size());
   }
   return destination;

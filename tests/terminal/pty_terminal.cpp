@@ -215,6 +215,12 @@ ScreenCell PtyTerminal::Cell(int row, int col) const {
   return out;
 }
 
+std::pair<int, int> PtyTerminal::CursorAt() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
 std::string PtyTerminal::Row(int row) const {
   int rows = 0;
   int cols = 0;

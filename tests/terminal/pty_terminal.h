@@ -74,6 +74,8 @@ class PtyTerminal {
   bool CursorVisible() const { return cursorVisible_; }
   int CursorShape() const { return cursorShape_; }
   int Bells() const { return bells_; }
+  // The 1-based row and column of the terminal's cursor.
+  std::pair<int, int> CursorAt() const;
 
  private:
   // One read of at most waitMs: the bytes read, 0 for none yet, -1 at the end of the output.

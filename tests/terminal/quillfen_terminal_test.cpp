@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pty_terminal.h"
@@ -119,6 +120,103 @@ TEST(QuillfenTerminal, NoMouseLeavesTheMouseToTheTerminal) {
   EXPECT_EQ(terminal.Output().find("\x1b[?1000h"), std::string::npos);
   terminal.Send("\x1b[21~");
   EXPECT_EQ(terminal.WaitExit(), 0);
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// The window of 24 rows shows the 25 rows of the other window but one: a blank one or the key
+// line, never the cursor's; its cursor stands where the other's does.
+void ExpectTheSameScreenButOneRow(const PtyTerminal& full, const PtyTerminal& short24, const std::string& step) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(full.Row(row));
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 24; ++row) shown.push_back(short24.Row(row));
+  int leftOut = 0;
+  for (int out = 1; out <= 25 && leftOut == 0; ++out) {
+    std::vector<std::string> rest = rows;
+    rest.erase(rest.begin() + (out - 1));
+    if (rest == shown) leftOut = out;
+  }
+  ASSERT_NE(leftOut, 0) << step << ": row 1 " << shown[0] << "\nrow 24 " << shown[23];
+  EXPECT_TRUE(leftOut == 1 || IsBlank(rows[static_cast<std::size_t>(leftOut - 1)])) << step << ": row " << leftOut;
+  const auto [cursorRow, cursorCol] = full.CursorAt();
+  EXPECT_NE(cursorRow, leftOut) << step;
+  EXPECT_EQ(short24.CursorAt(), std::make_pair(cursorRow < leftOut ? cursorRow : cursorRow - 1, cursorCol)) << step;
+}
+
+TEST(QuillfenTerminal, EightyByTwentyFourShowsEveryScreenOfASessionButARowItCanSpare) {
+  struct Step {
+    const char* what;
+    std::string keys;
+    int resizeTo;  // the full window made this many rows high after the keys; 0: left alone
+    const char* shows;
+  };
+  const std::vector<Step> steps = {
+      {"the welcome screen", "", 0, "Press any key"},
+      {"the page about the help", " ", 0, "CONTEXT SENSITIVE HELP"},
+      {"the main menu", " ", 0, "C. 386 Compatibles"},
+      {"its help", "\x1bOP", 0, "This is where every visit starts"},
+      {"its help at 24 rows", "", 24, "This is where every visit starts"},
+      {"its help at 25 rows again", "", 25, "This is where every visit starts"},
+      {"the main menu again", "\x1b", 0, "C. 386 Compatibles"},
+      {"the printer prompt", "\x1b[14~", 0, "Output will be directed"},
+      {"the printer prompt left", "\x1b", 0, "C. 386 Compatibles"},
+      {"the diagnostics line", "~", 0, "Far="},
+      {"the diagnostics line off", "~", 0, "C. 386 Compatibles"},
+      {"the search window", "C", 0, "TEXT 1 >"},
+      {"a term typed", "Fennick", 0, "TEXT 1 > Fennick"},
+      {"the search help", "\x1bOP", 0, "Esc=Exit"},
+      {"the search window again", "\x1b", 0, "TEXT 1 > Fennick"},
+      {"the second term", "\r386-33", 0, "TEXT 2 > 386-33"},
+      {"the list", "\r\r", 0, "Enter number of your choice"},
+      {"an item number typed", "1", 0, "Fennick 386-33"},
+      {"the item with six prices", "\r", 0, "Fennick 386-33 1MB 40MB HD VGA Color"},
+      {"the list again", " ", 0, "Enter number of your choice"},
+      {"the order information", "\x1b[15~", 0, "ORDERING  QUILLFEN"},
+      {"the list after it", " ", 0, "Enter number of your choice"},
+      {"the list's help", "\x1bOP", 0, "Esc=Exit"},
+  };
+  QuillfenFolder folder;
+  PtyTerminal full(OnSampleData(folder));
+  PtyOptions options = OnSampleData(folder);
+  options.rows = 24;
+  PtyTerminal short24(options);
+  ASSERT_TRUE(full.ReadUntilRowHas(25, "Press any key"));
+  for (const Step& step : steps) {
+    full.Send(step.keys);
+    short24.Send(step.keys);
+    if (step.resizeTo != 0) full.Resize(step.resizeTo, 80);
+    full.Settle(250);
+    short24.Settle(250);
+    EXPECT_NE(RowWith(full, step.shows), 0) << step.what;
+    if (step.resizeTo == 24) {
+      for (int row = 1; row <= 24; ++row) EXPECT_EQ(full.Row(row), short24.Row(row)) << step.what << ": row " << row;
+      EXPECT_EQ(full.CursorAt(), short24.CursorAt()) << step.what;
+    } else {
+      ExpectTheSameScreenButOneRow(full, short24, step.what);
+    }
+    if (::testing::Test::HasFailure()) {
+      for (int row = 1; row <= 25; ++row) ADD_FAILURE() << row << " " << full.Row(row);
+      return;
+    }
+  }
+}
+
+TEST(QuillfenTerminal, QuietRingsNoBells) {
+  struct Case {
+    std::vector<std::string> args;
+    bool rings;
+  };
+  for (const Case& c : {Case{{}, true}, Case{{"--quiet"}, false}, Case{{"-q"}, false}}) {
+    QuillfenFolder folder;
+    PtyTerminal terminal(OnSampleData(folder, c.args));
+    ToMainMenu(terminal);
+    terminal.Send("x");  // no such category: the long tone
+    terminal.Send("\x1b[14~");
+    ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Output will be directed to your printer"));
+    terminal.Settle(50);
+    EXPECT_EQ(terminal.Bells() > 0, c.rings) << terminal.Bells();
+  }
 }
 
 TEST(QuillfenTerminal, ASignalEndsTheRunWhileThePrinterIsStalled) {

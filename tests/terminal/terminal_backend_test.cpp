@@ -164,7 +164,7 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   options.rows = 20;
   options.cols = 60;
   PtyTerminal terminal(options);
-  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "make the window at least 80 × 25 (it is 60 × 20 now)"); }))
+  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "make the window at least 80 × 24 (it is 60 × 20 now)"); }))
       << terminal.Row(1);
   terminal.Send("q");
   terminal.Settle(100);
@@ -173,8 +173,8 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   EXPECT_PRED2(StartsWith, terminal.Row(1), "0123456789ABCDEF");
   EXPECT_EQ(terminal.Cell(1, 12).fore, kTerminal[11]);
   // Smaller again, and back: the screen comes back whole.
-  terminal.Resize(24, 100);
-  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "(it is 100 × 24 now)"); }));
+  terminal.Resize(23, 100);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "(it is 100 × 23 now)"); }));
   // A larger window: the screen stands in its middle (rows 3 to 27, columns 11 to 90), the
   // rest blank in the terminal's own colours.
   terminal.Resize(30, 100);
@@ -193,6 +193,17 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeAndTakesNoKeys) {
   ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("Quillfen needs") == 0 && NoticeHas(terminal, "(it is 40 × 10 now)"); }));
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
+}
+
+TEST(TerminalScreen, AHugeWindowTooShortShowsTheNoticeWithItsSize) {
+  PtyOptions options = Probe();
+  options.rows = 10;
+  options.cols = 40000;
+  PtyTerminal terminal(options);
+  EXPECT_TRUE(terminal.ReadUntil([&] { return NoticeHas(terminal, "(it is 40000 × 10 now)"); }));
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
+  ExpectRestored(terminal);
 }
 
 TEST(TerminalRestore, RestoredOnEveryWayOut) {

@@ -1,7 +1,9 @@
 // The terminal's input beyond single keys: a paste, Ctrl-L, the mouse; and the window's size.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <utility>
 
 #include "pty_terminal.h"
 #include "terminal_checks.h"
@@ -110,34 +112,48 @@ TEST(TerminalInput, NoMouseWhereTheTerminalLacksItOrItIsNotWanted) {
   }
 }
 
-TEST(TerminalSize, AnXtermOf80By24IsAskedFor25RowsAndPutBack) {
-  PtyOptions options = Probe();
-  options.rows = 24;
-  PtyTerminal terminal(options);
-  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Output().find("\x1b[8;25;80t") != std::string::npos; }));
-  terminal.Resize(25, 80);  // as an xterm does
-  WaitForKnownScreen(terminal);
-  terminal.Send("\x1b[21~");
-  EXPECT_EQ(terminal.WaitExit(), 0);
-  const std::string& out = terminal.Output();
-  EXPECT_GT(out.rfind("\x1b[8;24;80t") + 1, out.rfind("\x1b[8;25;80t") + 1);
-  ExpectRestored(terminal);
-}
-
-TEST(TerminalSize, NothingPutBackWhereTheTerminalDidNotObey) {
-  struct Case {
-    const char* term;
-    bool asked;
-  };
-  for (const Case& c : {Case{"xterm-256color", true}, Case{"screen-256color", false}}) {
-    PtyOptions options = Probe(c.term);
+TEST(TerminalSize, EightyByTwentyFourShowsTheScreenAndAsksTheWindowForNothing) {
+  for (const char* term : {"xterm-256color", "screen-256color"}) {
+    PtyOptions options = Probe(term);
     options.rows = 24;
     PtyTerminal terminal(options);
-    ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).find("Quillfen needs") == 0; })) << c.term;
-    terminal.Send("\x03");
-    EXPECT_EQ(terminal.WaitExit(), 128 + SIGINT);
-    EXPECT_EQ(terminal.Output().find("\x1b[8;25;80t") != std::string::npos, c.asked) << c.term;
-    EXPECT_EQ(terminal.Output().find("\x1b[8;24;80t"), std::string::npos) << c.term;
+    // The known screen's row 24 is the bottom row of its blank ones: left out, row 25 below 23.
+    ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(24, 80).text == "Z"; })) << term << ": " << terminal.Row(1);
+    terminal.Settle(50);
+    EXPECT_PRED2(StartsWith, terminal.Row(1), "0123456789ABCDEF");
+    EXPECT_PRED2(StartsWith, terminal.Row(10), "KEY none");
+    EXPECT_EQ(terminal.CursorAt(), std::make_pair(10, 20)) << term;
+    terminal.Send("z");
+    EXPECT_TRUE(terminal.ReadUntilRowHas(10, "KEY C122")) << term;
+    terminal.Send("\x1b[21~");
+    EXPECT_EQ(terminal.WaitExit(), 0) << term;
+    EXPECT_EQ(terminal.Output().find("\x1b[8;25;80t"), std::string::npos) << term;
+    ExpectRestored(terminal, term);
+  }
+}
+
+// Past 1,000 rows or columns the window is taken to be just large enough: the screen stands at
+// its top left, and neither memory nor time grow with it.
+TEST(TerminalSize, HugeWindowsShowTheScreenAtTheTopLeft) {
+  struct Case {
+    int rows;
+    int cols;
+    int lastRow;  // where the screen's last cell is drawn
+    int lastCol;
+  };
+  for (const Case& c : {Case{30, 1000, 27, 540}, Case{30, 1001, 25, 80}, Case{25, 40000, 25, 80}, Case{40000, 80, 25, 80}}) {
+    PtyOptions options = Probe();
+    options.rows = c.rows;
+    options.cols = c.cols;
+    PtyTerminal terminal(options);
+    EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(c.lastRow, c.lastCol).text == "Z"; }))
+        << c.rows << " x " << c.cols;
+    terminal.Send("z");
+    EXPECT_TRUE(terminal.ReadUntil([&] { return terminal.Row(c.lastRow - 15).find("KEY C122") != std::string::npos; }))
+        << c.rows << " x " << c.cols;
+    terminal.Send("\x1b[21~");
+    EXPECT_EQ(terminal.WaitExit(), 0) << c.rows << " x " << c.cols;
+    ExpectRestored(terminal);
   }
 }
 

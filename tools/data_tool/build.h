@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "faults.h"
 #include "source_encoding.h"
 
 namespace qf::data_tool {
@@ -23,14 +24,15 @@ struct BuildOptions {
 
 // What a build made, and what it let pass.
 struct BuildReport {
-  std::vector<std::string> warnings;  // "FILE:LINE: warning: ...", in the order found
+  Faults faults;  // errors ("FILE:LINE[:COLUMN]: ..."), warnings and notes, in the order found
   int items = 0;
   int prices = 0;
   int vendors = 0;
 };
 
-// Every file of a data directory, made from the source folder; a fault in the source is a
-// ToolError naming the file, the line and, where there is one, the column.
+// Every file of a data directory, made from the source folder. Every fault in the source is an
+// error in the report naming the file, the line and, where there is one, the column; with any
+// error the set is empty.
 FileSet BuildDataFiles(const std::filesystem::path& source, const BuildOptions& options = {},
                        BuildReport* report = nullptr);
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <set>
 
+#include "core/colour_scheme.h"
 #include "core/records.h"
 #include "data_files.h"
 #include "money.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/file_names.h"
 #include "program_reading.h"
-#include "screen/colour_file.h"
 
 namespace qf::data_tool {
 
@@ -30,8 +30,10 @@ std::string ControlCodeFinding(std::string_view field, int code) {
          ", which build refuses (it would reach the printer)";
 }
 
+// "FILE:LINE: " for a text file; a record of a random-access file has no line.
 std::string At(std::string_view file, std::string_view unit, std::int64_t n) {
-  return std::string(file) + " " + std::string(unit) + " " + std::to_string(n) + ": ";
+  if (unit == "line") return std::string(file) + ":" + std::to_string(n) + ": ";
+  return std::string(file) + ": " + std::string(unit) + " " + std::to_string(n) + ": ";
 }
 
 // A record number or count as the program would use it: a whole number of 1 or more.
@@ -47,13 +49,20 @@ struct Checker {
   CheckReport report;
   std::set<std::string, std::less<>> ambiguous;
 
+  // A defect, its file's name first.
+  void Defect(std::string text) {
+    const std::string file = text.substr(0, text.find(':'));
+    report.defects.Error(file, std::move(text));
+  }
+  void Defect(std::string_view file, std::string text) { report.defects.Error(std::string(file), std::move(text)); }
+
   // The file the program opens for name: the exact name, else one in another case. Names that
   // differ only in case, none of them exact, are a defect of their own.
   std::filesystem::path Locate(std::string_view name) {
     try {
       return FindFileName(dir.string(), std::string(name));
     } catch (const ProgramError& error) {
-      report.findings.push_back(error.file() + ": names that differ only in case, none exactly " + std::string(name));
+      Defect(error.file() + ": names that differ only in case, none exactly " + std::string(name));
       ambiguous.emplace(name);
       return dir / name;
     }
@@ -61,7 +70,7 @@ struct Checker {
 
   void Unreadable(std::string_view name) {
     if (!ambiguous.contains(name)) {
-      report.findings.push_back(ReadProblem(FindFileName(dir.string(), std::string(name)), name));
+      Defect(name, ReadProblem(FindFileName(dir.string(), std::string(name)), name));
     }
   }
 
@@ -70,20 +79,20 @@ struct Checker {
     const std::string place = At(priceFile, "record", n);
     const std::string usedBy = " (line " + std::to_string(line) + ")";
     if (record.vendor < 1) {
-      report.findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " names no vendor" + usedBy);
+      Defect(place + "vendor number " + std::to_string(record.vendor) + " names no vendor" + usedBy);
     } else if (vendors && record.vendor > vendors->Count()) {
-      report.findings.push_back(place + "vendor number " + std::to_string(record.vendor) + " is beyond " +
-                         std::string(kVendorFile) + " (" + std::to_string(vendors->Count()) + " records)" + usedBy);
+      Defect(place + "vendor number " + std::to_string(record.vendor) + " is beyond " +
+                         std::string(kVendorFileName) + " (" + std::to_string(vendors->Count()) + " records)" + usedBy);
     }
     if (!PriceFitsField(record.price)) {
-      report.findings.push_back(place + "price " + DollarsText(record.price) +
+      Defect(place + "price " + DollarsText(record.price) +
                          " is too wide for the list's 8-character field" + usedBy);
     }
   }
 
   void CheckCategory(std::string_view category) {
-    const std::string listFile = ListFile(category);
-    const std::string priceFile = PriceFile(category);
+    const std::string listFile = ListFileName(category);
+    const std::string priceFile = PriceFileName(category);
     const auto lines = ReadProgramLines(Locate(listFile));
     if (!lines) Unreadable(listFile);
     auto prices = RecordFile::Open(Locate(priceFile), kPriceRecordLength);
@@ -97,36 +106,37 @@ struct Checker {
       const std::string place = At(listFile, "line", n);
       const ItemLine item = ParseItemLine(line);
       if (!item.hasBar) {
-        report.findings.push_back(place + "no \"|\" between description and record reference");
+        Defect(place + "no \"|\" between description and record reference");
         continue;
       }
+      if (item.description.empty()) Defect(place + "no description before the \"|\"");
       const std::size_t tilde = line.find('~');
       if (tilde == std::string::npos) {
-        report.findings.push_back(place + "no \"~\" between first record number and number of records");
+        Defect(place + "no \"~\" between first record number and number of records");
       } else if (tilde < line.find('|')) {
-        report.findings.push_back(place + "the description holds a \"~\"");
+        Defect(place + "the description holds a \"~\"");
       }
       if (const auto code = ControlCode(item.description, 0)) {
-        report.findings.push_back(place + ControlCodeFinding("description", *code));
+        Defect(place + ControlCodeFinding("description", *code));
       }
       if (item.description.size() > static_cast<std::size_t>(kDescriptionWidth)) {
-        report.findings.push_back(place + "description of " + std::to_string(item.description.size()) +
+        Defect(place + "description of " + std::to_string(item.description.size()) +
                            " characters, more than " + std::to_string(kDescriptionWidth));
       }
       if (item.reference.size() > static_cast<std::size_t>(kReferenceWidth)) {
-        report.findings.push_back(place + "record reference \"" + item.reference + "\" is longer than the " +
+        Defect(place + "record reference \"" + item.reference + "\" is longer than the " +
                            std::to_string(kReferenceWidth) + " characters an item keeps");
       }
       const auto first = Positive(item.first);
-      if (!first) report.findings.push_back(place + "the first record number is not a whole number of 1 or more");
+      if (!first) Defect(place + "the first record number is not a whole number of 1 or more");
       const auto count = Positive(item.count);
       if (tilde != std::string::npos && !count) {
-        report.findings.push_back(place + "the number of records is not a whole number of 1 or more");
+        Defect(place + "the number of records is not a whole number of 1 or more");
       }
       if (!first || !count || !prices) continue;
       const std::int64_t last = *first + *count - 1;
       if (last > prices->Count()) {
-        report.findings.push_back(place + "records " + std::to_string(*first) + "-" + std::to_string(last) + " go beyond " +
+        Defect(place + "records " + std::to_string(*first) + "-" + std::to_string(last) + " go beyond " +
                            priceFile + " (" + std::to_string(prices->Count()) + " records)");
       }
       for (std::int64_t r = *first; r <= std::min(last, prices->Count()); ++r) {
@@ -144,23 +154,23 @@ struct Checker {
           {"name", &v.name}, {"first telephone number", &v.phone1}, {"second telephone number", &v.phone2}};
       for (const auto& [field, text] : fields) {
         if (const auto code = ControlCode(*text, 1)) {
-          report.findings.push_back(At(kVendorFile, "record", n) + ControlCodeFinding(field, *code));
+          Defect(At(kVendorFileName, "record", n) + ControlCodeFinding(field, *code));
         }
       }
     }
   }
 
   void CheckColours() {
-    const auto lines = ReadProgramLines(Locate(kColourFile));
-    if (!lines) return Unreadable(kColourFile);
+    const auto lines = ReadProgramLines(Locate(kColourFileName));
+    if (!lines) return Unreadable(kColourFileName);
     if (lines->size() < static_cast<std::size_t>(kColourFileLines)) {
-      report.findings.push_back(std::string(kColourFile) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
+      Defect(std::string(kColourFileName) + ": " + std::to_string(lines->size()) + " lines, fewer than the " +
                          std::to_string(kColourFileLines) + " the program reads");
     }
     for (std::size_t i = 0; i < lines->size() && i < static_cast<std::size_t>(kColourSlots); ++i) {
       const int value = ColourLineValue((*lines)[i]);
       if (value < 0 || value > kHighestColour) {
-        report.findings.push_back(At(kColourFile, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
+        Defect(At(kColourFileName, "line", static_cast<std::int64_t>(i + 1)) + "colour " +
                            std::to_string(value) + " is outside 0-15");
       }
     }
@@ -170,16 +180,16 @@ struct Checker {
     const auto lines = ReadProgramLines(Locate(name));
     if (!lines) return Unreadable(name);
     if (lines->size() > maxLines) {
-      report.findings.push_back(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
+      Defect(std::string(name) + ": " + std::to_string(lines->size()) + " lines, more than the " +
                          std::to_string(maxLines) + " " + std::string(shownIn) + " holds");
     }
     for (std::size_t i = 0; i < lines->size() && i < maxLines; ++i) {
       if ((*lines)[i].find('\0') != std::string::npos) {
-        report.findings.push_back(At(name, "line", static_cast<std::int64_t>(i + 1)) +
+        Defect(At(name, "line", static_cast<std::int64_t>(i + 1)) +
                                   "a NUL character, which the program shows as a blank and build refuses");
       }
       if ((*lines)[i].size() > maxWidth) {
-        report.findings.push_back(At(name, "line", static_cast<std::int64_t>(i + 1)) + std::to_string((*lines)[i].size()) +
+        Defect(At(name, "line", static_cast<std::int64_t>(i + 1)) + std::to_string((*lines)[i].size()) +
                            " characters, wider than the " + std::to_string(maxWidth) + " " + std::string(shownIn) +
                            " shows");
       }
@@ -191,13 +201,13 @@ struct Checker {
 
 CheckReport CheckDataDirectory(const std::filesystem::path& dir) {
   Checker checker{dir, {}, {}, {}};
-  checker.vendors = RecordFile::Open(checker.Locate(kVendorFile), kVendorRecordLength);
-  for (auto category : kCategories) checker.CheckCategory(category);
-  if (!checker.vendors) checker.Unreadable(kVendorFile);
+  checker.vendors = RecordFile::Open(checker.Locate(kVendorFileName), kVendorRecordLength);
+  for (const Category& category : kCategories) checker.CheckCategory(category.baseName);
+  if (!checker.vendors) checker.Unreadable(kVendorFileName);
   if (checker.vendors) checker.CheckVendors();
   checker.CheckColours();
-  for (auto name : kScreenFiles) checker.CheckText(name, kScreenLines, kScreenWidth, "a screen");
-  for (auto name : kHelpFiles) checker.CheckText(name, kHelpLines, kHelpWidth, "the help window");
+  for (auto name : kScreenFiles) checker.CheckText(name, kScreenFileLines, kScreenWidth, "a screen");
+  for (auto name : kHelpFiles) checker.CheckText(name, kHelpFileLines, kHelpWidth, "the help window");
   return std::move(checker.report);
 }
 

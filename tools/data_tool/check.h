@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
+
 namespace qf::data_tool {
 
 struct CheckReport {
-  std::vector<std::string> findings;  // one per defect, in file order: file, line or record, what is wrong
+  Faults defects;  // in file order: "FILE:LINE: ..." or "FILE: record N: ...", what is wrong
   int items = 0;                      // lines of the category list files
   int vendors = 0;                    // vendor records that are not blank
 };

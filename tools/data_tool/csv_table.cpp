@@ -3,67 +3,27 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/text/ascii_case.h"
-#include "tool_error.h"
 
 namespace qf::data_tool {
 
 namespace {
-
-// Follows the bytes fed to the parser one at a time, so that each field knows where it began.
-struct CsvReading {
-  std::string_view bytes;
-  std::string file;
-  std::vector<CsvRow> rows;
-  CsvRow row;
-  std::size_t pos = 0;         // the byte being fed
-  std::size_t lineStart = 0;   // of the line holding pos
-  int line = 1;
-  std::size_t fieldStart = std::string_view::npos;
-  SourcePlace fieldPlace;
-
-  SourcePlace PlaceOf(std::size_t at) const {
-    return {file, line, CharacterCount(bytes.substr(lineStart, at - lineStart)) + 1};
-  }
-};
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A line ends with LF, CR LF, or a CR alone (as spreadsheets on old Macs save CSV).
 bool EndsLine(std::string_view bytes, std::size_t pos) {
   return bytes[pos] == '\n' || (bytes[pos] == '\r' && (pos + 1 == bytes.size() || bytes[pos + 1] != '\n'));
 }
 
-void OnField(void* text, std::size_t length, void* data) {
-  auto& r = *static_cast<CsvReading*>(data);
-  CsvField field;
-  if (text) field.text.assign(static_cast<const char*>(text), length);
-  if (r.fieldStart == std::string_view::npos) {
-    field.place = r.PlaceOf(r.pos);
-  } else {
-    field.place = r.fieldPlace;
-    if (r.bytes[r.fieldStart] == '"') ++field.place.column;
-  }
-  if (r.row.fields.empty()) r.row.line = field.place.line;
-  r.row.fields.push_back(std::move(field));
-  r.fieldStart = std::string_view::npos;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
 }
 
-void OnRow(int, void* data) {
-  auto& r = *static_cast<CsvReading*>(data);
-  r.rows.push_back(std::move(r.row));
-  r.row = {};
-  r.fieldStart = std::string_view::npos;
-}
-
-struct ParserDeleter {
-  void operator()(csv_parser* p) const {
-    csv_free(p);
-    delete p;
-  }
-};
+std::string LineText(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
 }  // namespace
 
@@ -87,110 +47,167 @@ char FoundSeparator(std::string_view bytes) {
   return kCandidates[best];
 }
 
-std::vector<CsvRow> ReadCsv(std::string_view bytes, const std::string& file, char separator) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser);
-  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw ToolError(file + ": out of memory");
-  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
-  CsvReading r;
-  r.bytes = bytes;
-  r.file = file;
-  for (r.pos = 0; r.pos < bytes.size(); ++r.pos) {
-    const char c = bytes[r.pos];
-    if (r.fieldStart == std::string_view::npos && !IsBlank(c) && c != separator && c != '\r' && c != '\n') {
-      r.fieldStart = r.pos;
-      r.fieldPlace = r.PlaceOf(r.pos);
+CsvReader::CsvReader(std::string_view bytes, const std::string& file, char separator, Faults& faults)
+    : bytes_(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes),
+      file_(file),
+      separator_(separator),
+      faults_(faults) {}
+
+// Columns count characters: the lead bytes of UTF-8.
+void CsvReader::Advance(char c) {
+  if (EndsLine(bytes_, pos_)) {
+    ++line_;
+    column_ = 1;
+  } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+    ++column_;
+  }
+  ++pos_;
+}
+
+bool CsvReader::Next(CsvRow& row, std::size_t keep) {
+  row.fields.clear();
+  row.count = 0;
+  row.blank = true;
+  row.damaged = false;
+  const std::size_t size = bytes_.size();
+  auto blank = [&](char c) { return IsBlank(c) && c != separator_; };
+  while (pos_ < size && (blank(bytes_[pos_]) || bytes_[pos_] == '\r' || bytes_[pos_] == '\n')) Advance(bytes_[pos_]);
+  if (pos_ >= size) return false;
+  row.line = line_;
+  for (;;) {
+    while (pos_ < size && blank(bytes_[pos_])) Advance(bytes_[pos_]);
+    const bool kept = row.count < keep;
+    CsvField field{{}, line_, column_};
+    bool tooLong = false;
+    auto append = [&](char c) {
+      if (!kept || tooLong) return;
+      if (field.text.size() < kLongestField) {
+        field.text += c;
+        return;
+      }
+      tooLong = row.damaged = true;
+      faults_.Error(file_, PlaceText(Place(field.line, field.column)) + ": a field of more than " +
+                               std::to_string(kLongestField / 1024) +
+                               " KiB, longer than any the data holds: is a quote left open before it?");
+    };
+    std::size_t protectedLength = 0;  // a quoted field's blanks are its own
+    if (pos_ < size && bytes_[pos_] == '"') {
+      const int quoteLine = line_;
+      const int quoteColumn = column_;
+      Advance('"');
+      field.line = line_;
+      field.column = column_;
+      bool closed = false;
+      while (pos_ < size) {
+        const char c = bytes_[pos_];
+        if (c == '"') {
+          Advance(c);
+          if (pos_ < size && bytes_[pos_] == '"') {
+            append('"');
+            Advance('"');
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        append(c);
+        Advance(c);
+      }
+      if (!closed) {
+        faults_.Error(file_, PlaceText(Place(quoteLine, quoteColumn)) + ": a quoted field starting at line " +
+                                 std::to_string(quoteLine) + " column " + std::to_string(quoteColumn) +
+                                 " is never closed: close it, or write the quote twice inside it");
+        row.damaged = true;
+      }
+      protectedLength = field.text.size();
     }
-    if (csv_parse(parser.get(), bytes.data() + r.pos, 1, OnField, OnRow, &r) != 1) {
-      throw ToolError(PlaceText(r.PlaceOf(r.pos)) + ": malformed CSV (" +
-                      csv_strerror(csv_error(parser.get())) + ")");
+    while (pos_ < size && bytes_[pos_] != separator_ && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') {
+      append(bytes_[pos_]);
+      Advance(bytes_[pos_]);
     }
-    if (EndsLine(bytes, r.pos)) {
-      ++r.line;
-      r.lineStart = r.pos + 1;
+    while (field.text.size() > protectedLength && blank(field.text.back())) field.text.pop_back();
+    ++row.count;
+    if (!field.text.empty() || tooLong) row.blank = false;
+    if (kept) row.fields.push_back(std::move(field));
+    if (pos_ >= size) return true;
+    const char end = bytes_[pos_];
+    Advance(end);
+    if (end != separator_) {
+      if (end == '\r' && pos_ < size && bytes_[pos_] == '\n') Advance('\n');
+      return true;
     }
   }
-  if (csv_fini(parser.get(), OnField, OnRow, &r) != 0) {
-    const SourcePlace place = r.fieldStart == std::string_view::npos ? r.PlaceOf(r.pos) : r.fieldPlace;
-    throw ToolError(PlaceText(place) + ": malformed CSV (a quoted field is not closed)");
+}
+
+CsvTable::CsvTable(std::string_view bytes, const std::string& file, char separator,
+                   const std::vector<std::string_view>& names, Faults& faults)
+    : reader_(bytes, file, separator, faults), file_(file), faults_(faults) {
+  if (!reader_.Next(row_, kWidestHeader)) {
+    empty_ = true;
+    return;
   }
-  return std::move(r.rows);
-}
-
-namespace {
-
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
-bool AllEmpty(const CsvRow& row) {
-  for (const auto& field : row.fields) {
-    if (!field.text.empty()) return false;
+  if (row_.damaged) return;
+  const std::string place = LineText(file, row_.line);
+  if (row_.count > kWidestHeader) {
+    faults.Error(file, place + "the header has " + std::to_string(row_.count) + " columns, more than " +
+                           std::to_string(kWidestHeader) + ": is this the right table, and its separator?");
+    return;
   }
-  return true;
-}
-
-std::string Listed(const std::vector<std::string>& items) {
-  std::string text;
-  for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
-  return text;
-}
-
-}  // namespace
-
-std::vector<CsvRow> CsvBody(std::vector<CsvRow> rows, const std::vector<std::string_view>& names,
-                            const std::string& file, std::vector<std::string>* warnings) {
-  std::erase_if(rows, AllEmpty);
-  std::vector<std::string> needed(names.begin(), names.end());
-  if (rows.empty()) {
-    throw ToolError(file + " line 1: no header; the first line must name the columns " + Listed(needed));
-  }
-  const CsvRow& header = rows.front();
   std::vector<std::string> found;
   std::vector<std::string> others;
-  for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    const std::string name = Trimmed(header.fields[i].text);
-    found.push_back("\"" + name + "\"");
-    if (std::find(names.begin(), names.end(), LowerCaseAscii(name)) == names.end()) {
-      others.push_back(name.empty() ? "column " + std::to_string(i + 1) + " (no name)" : "\"" + name + "\"");
-    }
+  std::vector<std::string> unnamed;
+  for (std::size_t i = 0; i < row_.fields.size(); ++i) {
+    const std::string& name = row_.fields[i].text;
+    found.push_back(QuotedText(name));
+    if (std::find(names.begin(), names.end(), LowerCaseAscii(name)) != names.end()) continue;
+    (name.empty() ? unnamed : others).push_back(name.empty() ? std::to_string(i + 1) : QuotedText(name));
   }
-  std::vector<std::size_t> columns;
+  header_ = found.size() <= names.size() + 4 ? " (" + Listed(found) + ")" : "";
+  std::vector<std::string> needed(names.begin(), names.end());
   for (auto name : names) {
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-      if (LowerCaseAscii(Trimmed(header.fields[i].text)) == name) at.push_back(i);
+    for (std::size_t i = 0; i < row_.fields.size(); ++i) {
+      if (LowerCaseAscii(row_.fields[i].text) == name) at.push_back(i);
     }
-    const std::string place = file + " line " + std::to_string(header.line) + ": ";
     if (at.empty()) {
-      throw ToolError(place + "no column \"" + std::string(name) + "\"; the header holds " + Listed(found) +
-                      " and needs " + Listed(needed));
+      faults.Error(file, place + "no column \"" + std::string(name) + "\"; the header holds " + Listed(found) +
+                             " and needs " + Listed(needed));
+      return;
     }
-    if (at.size() > 1) throw ToolError(place + "the column \"" + std::string(name) + "\" is named twice");
-    columns.push_back(at.front());
-  }
-  if (!others.empty() && warnings) {
-    warnings->push_back(file + ":" + std::to_string(header.line) + ": warning: " +
-                        (others.size() == 1 ? "the column " : "the columns ") + Listed(others) +
-                        (others.size() == 1 ? " is" : " are") + " not read");
-  }
-  const std::size_t width = header.fields.size();
-  for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
-    if (row->fields.size() != width) {
-      const std::size_t n = row->fields.size();
-      throw ToolError(file + " line " + std::to_string(row->line) + ": " + std::to_string(n) +
-                      (n == 1 ? " field, " : " fields, ") + std::to_string(width) + " expected (" +
-                      Listed(found) + ")");
+    if (at.size() > 1) {
+      faults.Error(file, place + "the column \"" + std::string(name) + "\" is named twice");
+      return;
     }
-    std::vector<CsvField> picked;
-    picked.reserve(columns.size());
-    for (std::size_t column : columns) picked.push_back(std::move(row->fields[column]));
-    row->fields = std::move(picked);
+    columns_.push_back(at.front());
   }
-  rows.erase(rows.begin());
-  return rows;
+  if (!others.empty()) {
+    faults.Warning(file, place + "warning: " + (others.size() == 1 ? "the column " : "the columns ") + Listed(others) +
+                             (others.size() == 1 ? " is" : " are") + " not read");
+  }
+  if (!unnamed.empty()) {
+    faults.Warning(file, place + "warning: " + (unnamed.size() == 1 ? "column " : "columns ") + Listed(unnamed) +
+                             (unnamed.size() == 1 ? " has no name and is" : " have no names and are") + " not read");
+  }
+  width_ = row_.fields.size();
+  good_ = true;
+}
+
+bool CsvTable::Next(CsvRow& row) {
+  while (good_ && reader_.Next(row_, width_)) {
+    if (row_.damaged || row_.blank) continue;
+    if (row_.count != width_) {
+      faults_.Error(file_, LineText(file_, row_.line) + std::to_string(row_.count) +
+                               (row_.count == 1 ? " field, " : " fields, ") + std::to_string(width_) +
+                               " expected" + header_);
+      continue;
+    }
+    row.fields.clear();
+    for (std::size_t column : columns_) row.fields.push_back(std::move(row_.fields[column]));
+    row.count = row.fields.size();
+    row.line = row_.line;
+    return true;
+  }
+  return false;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

@@ -76,16 +76,16 @@ std::string TextSource(const fs::path& dir, std::string_view name, Notes& notes)
 
 std::string VendorSource(const fs::path& dir, Notes& notes) {
   std::string table = CsvLine({"number", "name", "phone1", "phone2"});
-  auto vendors = RecordFile::Open(dir / kVendorFile, kVendorRecordLength);
+  auto vendors = RecordFile::Open(dir / kVendorFileName, kVendorRecordLength);
   if (!vendors) {
-    NotRead(dir, kVendorFile, "no vendors exported", notes);
+    NotRead(dir, kVendorFileName, "no vendors exported", notes);
     return table;
   }
   for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
     const std::string bytes = vendors->Get(n);
     const VendorRecord v = DecodeVendorRecord(bytes);
     if (EncodeVendorRecord(v) != bytes) {
-      notes.push_back(std::string(kVendorFile) + " record " + std::to_string(n) +
+      notes.push_back(std::string(kVendorFileName) + " record " + std::to_string(n) +
                       ": bytes the program never reads, or NUL characters, are not kept");
     }
     table += CsvLine({std::to_string(n), Utf8(TrimTrailingBlanks(v.name)), Utf8(TrimTrailingBlanks(v.phone1)),
@@ -95,8 +95,8 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
 }
 
 std::string CategorySource(const fs::path& dir, std::string_view category, Notes& notes) {
-  const std::string listFile = ListFile(category);
-  const std::string priceFile = PriceFile(category);
+  const std::string listFile = ListFileName(category);
+  const std::string priceFile = PriceFileName(category);
   std::string table = CsvLine({"description", "vendor", "price"});
   const auto lines = ReadProgramLines(dir / listFile);
   if (!lines) {
@@ -152,12 +152,16 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
 // it does not build.
 bool CompareRebuilt(const fs::path& dir, const FileSet& source, Notes& notes) {
   const ScratchFolder scratch;
-  FileSet rebuilt;
-  try {
-    ReplaceDirectory(scratch.path() / "source", source);
-    rebuilt = BuildDataFiles(scratch.path() / "source");
-  } catch (const ToolError& e) {
-    notes.push_back(std::string("the exported source does not build: ") + e.what());
+  ReplaceDirectory(scratch.path() / "source", source);
+  BuildReport report;
+  const FileSet rebuilt = BuildDataFiles(scratch.path() / "source", {}, &report);
+  if (report.faults.errors() > 0) {
+    for (const auto& fault : report.faults.shown()) {
+      if (fault.find(": warning: ") == std::string::npos && fault.find(": note: ") == std::string::npos) {
+        notes.push_back("the exported source does not build: " + fault);
+        break;
+      }
+    }
     return false;
   }
   for (const auto& [name, bytes] : rebuilt) {
@@ -189,14 +193,16 @@ ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bo
   Notes notes;
   FileSet files;
   files.emplace_back(std::string(kVendorTable), VendorSource(dir, notes));
-  for (auto category : kCategories) files.emplace_back(CategoryTable(category), CategorySource(dir, category, notes));
-  files.emplace_back(std::string(kColourFile), TextSource(dir, kColourFile, notes));
+  for (const Category& category : kCategories) {
+    files.emplace_back(CategoryTable(category.baseName), CategorySource(dir, category.baseName, notes));
+  }
+  files.emplace_back(std::string(kColourFileName), TextSource(dir, kColourFileName, notes));
   for (auto name : kScreenFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
   for (auto name : kHelpFiles) files.emplace_back(std::string(name), TextSource(dir, name, notes));
   if (!force) RefuseToReplaceEdits(source, files);
   const bool builds = CompareRebuilt(dir, files, notes);
   ReplaceDirectory(source, files);
-  return {std::move(notes), !builds || !CheckDataDirectory(dir).findings.empty()};
+  return {std::move(notes), !builds || !CheckDataDirectory(dir).defects.errors() == 0};
 }
 
 }  // namespace qf::data_tool

@@ -7,6 +7,8 @@
 
 #include "build.h"
 #include "check.h"
+#include "command_line/parse_command_line.h"
+#include "command_line/usage_error.h"
 #include "export.h"
 #include "platform/machine/errors.h"
 #include "replace_directory.h"
@@ -19,9 +21,7 @@ using namespace qf::data_tool;
 namespace {
 
 constexpr int kDefects = 1;
-constexpr int kUsage = 2;
-constexpr std::string_view kCommands[] = {"build", "check", "export"};
-const char* const kCommandList = "(build, check, export)";
+constexpr int kUsage = qf::kUsageStatus;
 
 int Fail(const std::string& message, int status = kDefects) {
   std::cerr << "quillfen-data: " << message << '\n';
@@ -50,29 +50,13 @@ bool HoldsCurrentDirectory(const fs::path& folder) {
   return std::mismatch(outer.begin(), outer.end(), here.begin(), here.end()).first == outer.end();
 }
 
-std::string Counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 std::optional<char> SeparatorNamed(const std::string& name) {
   if (name == "," || name == ";" || name == "\t") return name[0];
   if (name == "tab" || name == "TAB" || name == "\\t") return '\t';
   return std::nullopt;
 }
 
-// A parse error in the user's words: which command, and what was wrong with its arguments.
-int UsageError(int argc, char** argv, const CLI::ParseError& e) {
-  std::string command;
-  for (int i = 1; i < argc && command.empty(); ++i) {
-    if (std::find(std::begin(kCommands), std::end(kCommands), argv[i]) != std::end(kCommands)) command = argv[i];
-  }
-  if (command.empty()) {
-    if (argc < 2) return Fail(std::string("no command given ") + kCommandList + "; see quillfen-data --help", kUsage);
-    if (argv[1][0] != '-') return Fail("unknown command '" + std::string(argv[1]) + "' " + kCommandList, kUsage);
-    return Fail(std::string(e.what()) + "; see quillfen-data --help", kUsage);
-  }
-  return Fail(command + ": " + e.what() + "; see quillfen-data " + command + " --help", kUsage);
-}
+int Usage(const qf::UsageError& error) { return qf::ReportUsageError("quillfen-data", error); }
 
 int Run(int argc, char** argv) {
   CLI::App app{"Builds, checks and exports the data directory that Quillfen runs in."};
@@ -113,38 +97,39 @@ int Run(int argc, char** argv) {
       "not build, or nothing was written, 2 usage error.");
 
   try {
-    app.parse(argc, argv);
+    qf::ParseCommandLine(app, argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return UsageError(argc, argv, e);
+  } catch (const qf::UsageError& e) {
+    return Usage(e);
   }
 
   if (build->parsed()) {
     if (!separator.empty()) {
       options.separator = SeparatorNamed(separator);
-      if (!options.separator) return Fail("build: --separator is , ; or tab, not '" + separator + "'", kUsage);
+      if (!options.separator) return Usage(qf::InvalidArgument(separator, "--separator", {",", ";", "tab"}, "build"));
     }
     const auto named = EncodingNamed(encoding);
-    if (!named) return Fail("build: unknown encoding '" + encoding + "' (utf-8, cp1252, latin1)", kUsage);
+    if (!named) return Usage(qf::InvalidArgument(encoding, "--encoding", {"utf-8", "cp1252", "latin1"}, "build"));
     options.encoding = *named;
     if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
-    if (SameFolder(source, dir)) return Fail("SOURCE and DIR must be different folders", kUsage);
+    if (SameFolder(source, dir)) return Usage(qf::UsageError("SOURCE and DIR must be different folders", "build"));
     if (HoldsCurrentDirectory(dir)) {
       return Fail(dir + " holds the current directory, which build would leave deleted: run it from outside " + dir,
                   kUsage);
     }
     BuildReport report;
     const FileSet files = BuildDataFiles(source, options, &report);
-    for (const auto& warning : report.warnings) std::cerr << warning << '\n';
-    const int warnings = static_cast<int>(report.warnings.size());
-    if (strict && warnings > 0) {
-      return Fail(Counted(warnings, "warning", "warnings") + ", and --strict makes warnings errors; " + dir +
-                  " left as it was");
+    const Faults& faults = report.faults;
+    for (const auto& line : faults.shown()) std::cerr << line << '\n';
+    if (faults.errors() > 0 || (strict && faults.warnings() > 0)) {
+      return Fail(faults.Summary() + (faults.errors() == 0 ? ", and --strict makes warnings errors" : "") + "; " +
+                  dir + " left as it was");
     }
     ReplaceDirectory(dir, files);
+    const int warnings = faults.warnings();
     std::cout << "built " << dir << ": " << Counted(report.items, "item", "items") << " with "
               << Counted(report.prices, "price", "prices") << ", " << Counted(report.vendors, "vendor", "vendors")
               << ", " << (warnings == 0 ? std::string("no warnings") : Counted(warnings, "warning", "warnings"))
@@ -154,13 +139,19 @@ int Run(int argc, char** argv) {
   if (!IsFolder(dir)) return Fail(dir + ": not a folder", kUsage);
   if (check->parsed()) {
     const CheckReport report = CheckDataDirectory(dir);
-    for (const auto& line : report.findings) std::cout << line << '\n';
-    if (!report.findings.empty()) return kDefects;
+    for (const auto& line : report.defects.shown()) std::cout << line << '\n';
+    if (report.defects.errors() > 0) {
+      if (report.defects.more()) {
+        std::cout << Counted(report.defects.errors(), "defect", "defects") << ", the first " << Faults::kShown
+                  << " shown\n";
+      }
+      return kDefects;
+    }
     std::cout << dir << ": no defects (" << Counted(report.items, "item", "items") << ", "
               << Counted(report.vendors, "vendor", "vendors") << ")\n";
     return 0;
   }
-  if (SameFolder(source, dir)) return Fail("DIR and SOURCE must be different folders", kUsage);
+  if (SameFolder(source, dir)) return Usage(qf::UsageError("DIR and SOURCE must be different folders", "export"));
   if (HoldsCurrentDirectory(source)) {
     return Fail(source + " holds the current directory, which export would leave deleted: run it from outside " +
                     source,

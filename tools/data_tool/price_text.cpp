@@ -56,6 +56,10 @@ std::string OptionHint(std::string_view text, char mark, const char* hint) {
 PriceReading ReadPrice(std::string_view text, bool decimalComma) {
   const std::string plain = PlainBlanks(text);
   std::string_view rest = plain;
+  if (rest.size() > 2 && rest.front() == '(' && rest.back() == ')') {
+    const std::string inner(rest.substr(1, rest.size() - 2));
+    return {std::nullopt, " is in parentheses, the accountants' form of a negative price: write it -" + inner};
+  }
   bool negative = false;
   if (rest.starts_with('-')) {
     negative = true;

@@ -35,7 +35,34 @@ SourcePlace Advanced(const SourcePlace& start, int characters) {
 }  // namespace
 
 std::string PlaceText(const SourcePlace& place) {
-  return place.file + " line " + std::to_string(place.line) + " column " + std::to_string(place.column);
+  return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column);
+}
+
+std::string QuotedText(std::string_view utf8) {
+  constexpr int kLongest = 60;
+  std::string quoted = "\"";
+  int characters = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (characters == kLongest) {
+      quoted += "\u2026";
+      break;
+    }
+    const std::size_t start = pos;
+    const auto ch = cp437::DecodeUtf8(utf8, pos);
+    if (!ch || *ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0)) {
+      const std::size_t end = ch ? pos : start + 1;
+      for (std::size_t i = start; i < end; ++i) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(utf8[i])));
+        quoted += buffer;
+      }
+      pos = end;
+    } else {
+      quoted.append(utf8.substr(start, pos - start));
+    }
+    ++characters;
+  }
+  return quoted + "\"";
 }
 
 int CharacterCount(std::string_view utf8) {

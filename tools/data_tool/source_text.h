@@ -6,7 +6,8 @@
 
 namespace qf::data_tool {
 
-// Where a piece of source text starts, for error messages: "file line L column C".
+// Where a piece of source text starts, for error messages: "FILE:LINE:COLUMN", the form
+// compilers and grep -n use, so that editors jump to it.
 struct SourcePlace {
   std::string file;
   int line = 1;
@@ -14,6 +15,10 @@ struct SourcePlace {
 };
 
 std::string PlaceText(const SourcePlace& place);
+
+// Source text as a message quotes it: in double quotes, control characters escaped (\x1b), cut
+// with "…" after 60 characters, so that no field can drive the terminal or flood the message.
+std::string QuotedText(std::string_view utf8);
 
 // The characters of UTF-8 text, counted as a column count.
 int CharacterCount(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "platform/printer/cups_destination.h"
 
 #include <cups/cups.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +11,9 @@
 #include <vector>
 #include <string_view>
 
-#include "platform/text/cp437.h"
 #include "platform/printer/shared_library.h"
+#include "platform/printer/temporary_file.h"
+#include "platform/text/cp437.h"
 
 namespace qf {
 
@@ -82,7 +84,7 @@ class SpoolFile {
   bool HasBytes() const { return size_ > 0; }
 
   bool Append(std::string_view bytes, std::string& reason) {
-    if (file_ == nullptr) file_ = std::tmpfile();
+    if (file_ == nullptr) file_ = OpenFile();
     if (file_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
       reason = std::string("cannot keep the job in a temporary file: ") + std::strerror(errno);
       return false;
@@ -113,6 +115,14 @@ class SpoolFile {
   }
 
  private:
+  static std::FILE* OpenFile() {
+    const int fd = OpenUnnamedTemporary();
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "w+");
+    if (file == nullptr) ::close(fd);
+    return file;
+  }
+
   std::FILE* file_ = nullptr;
   std::size_t size_ = 0;
 };

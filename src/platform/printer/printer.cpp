@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/printer/csv_destination.h"
 #include "platform/printer/library_destinations.h"
 #include "platform/printer/path_destination.h"
+#include "platform/printer/report_date.h"
 
 namespace qf {
 
@@ -18,6 +20,8 @@ constexpr DestinationKind kLp{"lp", false};
 constexpr DestinationKind kLpRaw{"lp-raw", false};
 constexpr DestinationKind kText{"text", true};
 constexpr DestinationKind kPdf{"pdf", true};
+constexpr DestinationKind kCsv{"csv", true};
+constexpr const DestinationKind* kKinds[] = {&kLp, &kLpRaw, &kText, &kPdf, &kCsv};
 
 // Whether destination is of the kind; target is what follows the colon.
 bool IsKind(std::string_view destination, const DestinationKind& kind, std::string_view& target) {
@@ -38,6 +42,7 @@ std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination
   if (IsKind(destination, kLpRaw, target)) return MakeLibraryDestination(LibraryDestination::RawQueue, std::string(target));
   if (IsKind(destination, kText, target)) return MakePathDestination(std::string(target), ByteForm::Utf8Text);
   if (IsKind(destination, kPdf, target)) return MakeLibraryDestination(LibraryDestination::Pdf, std::string(target));
+  if (IsKind(destination, kCsv, target)) return MakeCsvDestination(std::string(target));
   return MakePathDestination(std::string(destination), ByteForm::Printer);
 }
 
@@ -46,10 +51,26 @@ std::unique_ptr<PrinterDestination> MakeDestination(std::string_view destination
 std::string PrinterDestinationProblem(std::string_view destination) {
   if (destination.empty()) return "--printer needs a destination";
   std::string_view target;
-  for (const DestinationKind* kind : {&kText, &kPdf}) {
-    if (IsKind(destination, *kind, target) && target.empty()) return std::string(kind->prefix) + ": needs a path";
+  for (const DestinationKind* kind : kKinds) {
+    if (kind->needsTarget && IsKind(destination, *kind, target) && target.empty()) {
+      return std::string(kind->prefix) + ": needs a path";
+    }
   }
   return {};
+}
+
+bool IsUnknownDestinationKind(std::string_view destination) {
+  const std::size_t colon = destination.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  const std::string_view word = destination.substr(0, colon);
+  for (const char c : word) {
+    const bool wordChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!wordChar) return false;
+  }
+  for (const DestinationKind* kind : kKinds) {
+    if (word == kind->prefix) return false;
+  }
+  return true;
 }
 
 Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
@@ -57,14 +78,15 @@ Printer::~Printer() { Close(); }
 
 void Printer::Open() {
   Close();
-  destination_ = MakeDestination(destinationName_);
+  // Made once: a destination keeps what the run has sent it (the reports of a PDF) from one
+  // opening of the channel to the next.
+  if (!destination_) destination_ = MakeDestination(destinationName_);
   open_ = true;
   column_ = 0;
 }
 
 void Printer::Close() {
   if (destination_) destination_->Close();
-  destination_.reset();
   open_ = false;
   unsent_ = false;
   notReady_.clear();
@@ -122,6 +144,14 @@ bool Printer::EndPage() {
   column_ = 0;
   return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
 }
+
+bool Printer::StartReport(std::string_view category, std::string_view search) {
+  if (!open_) return Outcome(false);
+  const ReportStart start{std::string(category), std::string(search), ReportDate()};
+  return Outcome(Through(destination_->StartReport(start)));
+}
+
+bool Printer::SendItem(const ReportItem& item) { return Outcome(open_ && Through(destination_->SendItem(item))); }
 
 bool Printer::Resend() { return Outcome(open_ && destination_->Retry()); }
 

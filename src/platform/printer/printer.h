@@ -15,12 +15,17 @@ namespace qf {
 // empty when it can.
 std::string PrinterDestinationProblem(std::string_view destination);
 
+// Whether the destination names a kind that does not exist: before its first ":" a word of
+// letters, digits and hyphens that is none of the kinds (a path of that name is written "./x:y").
+bool IsUnknownDestinationKind(std::string_view destination);
+inline constexpr const char* kDestinationKinds = "lp, lp:QUEUE, lp-raw, lp-raw:QUEUE, text:PATH, pdf:PATH, csv:PATH";
+
 class Printer {
  public:
   static constexpr const char* kDefaultDestination = "LPT1.PRN";
 
   // "lp" and "lp:QUEUE" are print queues taking text, "lp-raw" and "lp-raw:QUEUE" queues taking
-  // the printer's own bytes, "text:PATH" and "pdf:PATH" files; anything else is a path.
+  // the printer's own bytes, "text:PATH", "pdf:PATH" and "csv:PATH" files; anything else is a path.
   explicit Printer(std::string destination = kDefaultDestination);
   ~Printer();
 
@@ -44,6 +49,11 @@ class Printer {
   bool Print(std::string_view text, bool lineEnd);
   // The end of a paper page:
   bool EndPage();
+  // A report begins, on the category (its base name) with the terms as its header shows them;
+  // the destination learns the day too.
+  bool StartReport(std::string_view category, std::string_view search);
+  // The item whose lines were just printed, as data (rows of a spreadsheet file).
+  bool SendItem(const ReportItem& item);
   bool HasUnsent() const { return unsent_; }
   // What the destination holds back for a larger write goes out now; false when it did not take
   // it (as a failed send: Resend tries again). Nothing is tried while a failure waits for Resend.

@@ -35,6 +35,11 @@ bool ByteDestination::Send(PrinterEvent event) {
   return Added();
 }
 
+bool ByteDestination::SendBytes(std::string_view bytes) {
+  unsent_ += bytes;
+  return Added();
+}
+
 void ByteDestination::Close() {
   unsent_.clear();
   failed_ = false;

@@ -4,10 +4,31 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qf {
 
 enum class PrinterEvent { Condensed, LineEnd, PageEnd };
+
+// What a report is about, told to the destination before its first line. Texts are code page 437.
+struct ReportStart {
+  std::string category;  // the category's base name, such as "386"
+  std::string search;    // the terms as the report's header shows them; empty for a report on all
+  std::string date;      // the day of the report, "2027-01-02"
+};
+
+// One item of a report as data, for a destination that keeps rows instead of printed lines.
+struct ReportOffer {
+  std::string price;  // dollars with two decimals, "-5.00"
+  std::string vendor, phone1, phone2;
+};
+struct ReportItem {
+  long long number = 0;  // its number on the price list
+  std::string description;
+  bool dealersOnly = false;
+  std::vector<ReportOffer> offers;  // the offers that could be unpacked
+  std::string note;                 // why some offers could not be, or empty
+};
 
 class PrinterDestination {
  public:
@@ -17,6 +38,10 @@ class PrinterDestination {
   virtual bool Send(std::string_view text) = 0;
   virtual bool Send(PrinterEvent event) = 0;
   virtual bool Retry() = 0;
+  // A report begins; destinations that separate reports or name them in their pages take note.
+  virtual bool StartReport(const ReportStart&) { return true; }
+  // An item of the report whose lines have just been sent; only a destination of rows keeps it.
+  virtual bool SendItem(const ReportItem&) { return true; }
   // Sends what was held back to go out in larger writes; false when the destination did not take
   // it all (the rest is kept for Retry). A failure not yet retried is not tried here.
   virtual bool SendHeld() { return true; }
@@ -57,6 +82,9 @@ class ByteDestination : public PrinterDestination {
   // when the sink is not ready. Called with no bytes too, so that every attempt asks the sink.
   virtual bool Write(std::string_view bytes, std::size_t& taken) = 0;
   bool HasUnsent() const { return !unsent_.empty(); }
+  ByteForm Form() const { return form_; }
+  // Bytes of the destination's own, not encoded in its form.
+  bool SendBytes(std::string_view bytes);
 
  private:
   // After bytes were added: written out once enough are held, or at once after a failure.

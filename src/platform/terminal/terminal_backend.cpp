@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/colour_looks.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/row_left_out.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/text/cp437.h"
 
@@ -62,10 +64,10 @@ constexpr int kWheelDown = 65;
 // The shape string's parameter for the terminal's own cursor shape.
 constexpr int kDefaultShape = 0;
 
-// An xterm's request to become rows x cols.
-std::string SizeRequest(int rows, int cols) {
-  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-}
+// Up to this many rows and columns the screen stands in the middle of the window; a larger
+// window is taken to be just large enough, so that the curses library's memory and time do not
+// grow with it (and its coordinates, which are short integers, do not overflow).
+constexpr int kCentredLimit = 1000;
 
 // A capability's bytes as sent, without the delays written into it ("$<5>").
 std::string Unpadded(const char* capability) {
@@ -122,13 +124,13 @@ std::vector<NamedKey> TerminfoKeys() {
   return keys;
 }
 
-// The notice shown while the terminal is too small, wrapped to its width.
-std::vector<std::string> NoticeLines(int rows, int cols, bool utf8) {
+// The notice shown while the window (rows x cols) is too small, wrapped to width columns.
+std::vector<std::string> NoticeLines(int rows, int cols, int width, bool utf8) {
   // Held together while wrapping: a size is not cut across two lines.
   constexpr char kTie = '\x01';
   const std::string by = std::string(1, kTie) + (utf8 ? "\u00d7" : "x") + kTie;
   const std::string text = "Quillfen needs a larger window: make the window at least " + std::to_string(kScreenCols) + by +
-                           std::to_string(kScreenRows) + " (it is " + std::to_string(cols) + by + std::to_string(rows) +
+                           std::to_string(kScreenRows - 1) + " (it is " + std::to_string(cols) + by + std::to_string(rows) +
                            " now). Ctrl-C ends the program.";
   std::vector<std::string> wrapped;
   std::string line;
@@ -138,7 +140,7 @@ std::vector<std::string> NoticeLines(int rows, int cols, bool utf8) {
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && Columns(line) + 1 + Columns(word) > static_cast<std::size_t>(cols)) {
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > static_cast<std::size_t>(width)) {
       wrapped.push_back(line);
       line.clear();
     }
@@ -150,13 +152,44 @@ std::vector<std::string> NoticeLines(int rows, int cols, bool utf8) {
   return wrapped;
 }
 
+// Sets up the curses screen. A window larger than the library is told of later (kCentredLimit)
+// must not be taken whole even for a moment: the library is started at the size it will be told.
+SCREEN* NewScreen(const char* term) {
+  winsize size{};
+  const bool huge = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_row > kCentredLimit || size.ws_col > kCentredLimit);
+  if (!huge) {
+    use_tioctl(TRUE);
+    return newterm(term, stdout, stdin);
+  }
+  // The library takes LINES and COLUMNS over the window's size; they are put back at once.
+  const auto kept = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto keptLines = kept("LINES");
+  const auto keptColumns = kept("COLUMNS");
+  setenv("LINES", std::to_string(std::min<int>(size.ws_row, kScreenRows)).c_str(), 1);
+  setenv("COLUMNS", std::to_string(std::min<int>(size.ws_col, kScreenCols)).c_str(), 1);
+  SCREEN* screen = newterm(term, stdout, stdin);
+  const auto putBack = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  putBack("LINES", keptLines);
+  putBack("COLUMNS", keptColumns);
+  return screen;
+}
+
 class TerminalBackend;
 TerminalBackend* activeBackend = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, bool utf8, bool xtermLike, const TerminalOptions& options);
+  TerminalBackend(SCREEN* screen, bool utf8, const TerminalOptions& options);
   ~TerminalBackend() override;
 
   bool HasColour() override { return depth_ != ColourDepth::None; }
@@ -178,20 +211,19 @@ class TerminalBackend : public Backend {
   void LeaveProgramMode();
   void EnterProgramModeAgain(Machine& machine);
   void Suspend(Machine& machine);
-  void AskForFullSize();
-  void PutSizeBack();
   void UpdateRestoreBytes();
   void TakeSize();
   void Present(Machine& machine);
   void DrawCells(const Console& console);
   void DrawNotice();
+  int WindowRow(int row) const;
   void SetCursor(const Console& console);
   void SetCell(cchar_t& out, const Cell& cell) const;
 
   SCREEN* screen_;
   bool utf8_;
-  bool xtermLike_;
   bool mouse_;
+  bool quiet_;
   ColourDepth depth_ = ColourDepth::None;
   int greyPair_ = 0;  // the pair of light grey on black
   KeyDecoder decoder_;
@@ -203,24 +235,25 @@ class TerminalBackend : public Backend {
   bool active_ = true;
   bool tooSmall_ = false;
   bool redrawAll_ = true;
+  // The window's size as the terminal gives it; the curses library is told at most
+  // kCentredLimit of each, or the screen's size beyond.
+  int windowRows_ = 0;
+  int windowCols_ = 0;
   // Where the 80 x 25 screen stands in a larger window.
   int top_ = 0;
   int left_ = 0;
+  // The row a window of 24 rows leaves out (RowLeftOut), chosen at every drawing whatever the
+  // window's size, so that a window made 24 rows high shows what one of 24 from the start does.
+  int leftOut_ = 0;
   CellGrid shown_{};  // the cells as last drawn
   std::uint64_t drawnGeneration_ = 0;
   int cursorShown_ = -1;  // the curs_set value in force; -1 before the first
   int shapeShown_ = 0;  // the cursor shape set, as the shape string numbers it; 0: the terminal's own
   const char* setShape_ = nullptr;  // the terminal's cursor-shape string
-  // The window's size before the program asked it to become large enough, and what it asked.
-  int startRows_ = 0;
-  int startCols_ = 0;
-  int askedRows_ = 0;
-  int askedCols_ = 0;
-  bool sizeObeyed_ = false;
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool xtermLike, const TerminalOptions& options)
-    : screen_(screen), utf8_(utf8), xtermLike_(xtermLike), mouse_(options.mouse && Capability("kmous") != nullptr),
+TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, const TerminalOptions& options)
+    : screen_(screen), utf8_(utf8), mouse_(options.mouse && Capability("kmous") != nullptr), quiet_(options.quiet),
       decoder_(utf8) {
   raw();
   noecho();
@@ -249,7 +282,6 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, bool xtermLike, cons
     if (const char* sequence = Capability(named.capability)) decoder_.Define(sequence, named.key);
   }
   TakeSize();
-  AskForFullSize();
   if (mouse_) SendNow(kMouseOn);
   UpdateRestoreBytes();
   signal_watch::SetProgramMode(true);
@@ -267,12 +299,10 @@ void TerminalBackend::Restore() {
   if (activeBackend == this) activeBackend = nullptr;
   curs_set(1);
   LeaveProgramMode();
-  PutSizeBack();
   signal_watch::Uninstall();
 }
 
-// The terminal as the program found it, but for its size; the curses library keeps what it
-// needs to come back.
+// The terminal as the program found it; the curses library keeps what it needs to come back.
 void TerminalBackend::LeaveProgramMode() {
   signal_watch::SetProgramMode(false);
   if (shapeShown_ != 0 && setShape_ != nullptr) SendNow(tiparm(setShape_, kDefaultShape));
@@ -303,23 +333,6 @@ void TerminalBackend::Suspend(Machine& machine) {
   EnterProgramModeAgain(machine);
 }
 
-void TerminalBackend::AskForFullSize() {
-  if (!tooSmall_ || !xtermLike_) return;
-  startRows_ = LINES;
-  startCols_ = COLS;
-  askedRows_ = std::max(LINES, kScreenRows);
-  askedCols_ = std::max(COLS, kScreenCols);
-  SendNow(SizeRequest(askedRows_, askedCols_).c_str());
-}
-
-// Only when the terminal did as asked and the window has not been resized since.
-void TerminalBackend::PutSizeBack() {
-  winsize size{};
-  if (!sizeObeyed_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
-  if (size.ws_row != askedRows_ || size.ws_col != askedCols_) return;
-  SendNow(SizeRequest(startRows_, startCols_).c_str());
-}
-
 // What a signal handler sends to leave the program's terminal modes, kept up to date with them.
 void TerminalBackend::UpdateRestoreBytes() {
   std::string bytes = Unpadded(Capability("sgr0"));
@@ -328,7 +341,6 @@ void TerminalBackend::UpdateRestoreBytes() {
   bytes += Unpadded(Capability("rmkx"));
   bytes += Unpadded(Capability("rmcup"));
   bytes += Unpadded(Capability("cnorm"));
-  if (sizeObeyed_) bytes += SizeRequest(startRows_, startCols_);
   signal_watch::SetRestoreBytes(bytes);
 }
 
@@ -387,7 +399,7 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
 void TerminalBackend::OnMouse(Machine& machine, const MouseReport& report) {
   if (!report.press) return;
   if (report.button == kLeftButton) {
-    if (report.row - top_ != 1) return;
+    if (WindowRow(1) != report.row - 1) return;
     if (const int n = FunctionKeyLabelAt(machine.console, 1, report.col - left_)) held_.Deliver(machine, FunctionKey(n));
   } else if ((report.button == kWheelUp || report.button == kWheelDown) && machine.keyboard.WheelScrolls()) {
     held_.Deliver(machine, ExtendedKey(report.button == kWheelUp ? scan::Up : scan::Down));
@@ -418,7 +430,7 @@ void TerminalBackend::Idle(Machine& machine, IdleKind, double seconds) {
 }
 
 void TerminalBackend::Sound(const SoundEvent&) {
-  if (active_) beep();
+  if (active_ && !quiet_) beep();
 }
 
 void TerminalBackend::Shutdown(Machine&) { Restore(); }
@@ -427,15 +439,19 @@ void TerminalBackend::Shutdown(Machine&) { Restore(); }
 void TerminalBackend::TakeSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    windowRows_ = size.ws_row;
+    windowCols_ = size.ws_col;
+  } else if (windowRows_ == 0) {
+    windowRows_ = LINES;
+    windowCols_ = COLS;
   }
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
-  top_ = tooSmall_ ? 0 : (LINES - kScreenRows) / 2;
+  const bool huge = windowRows_ > kCentredLimit || windowCols_ > kCentredLimit;
+  // Where the library cannot grow, it keeps the size it had, which is drawn within.
+  (void)resizeterm(huge ? std::min(windowRows_, kScreenRows) : windowRows_,
+                   huge ? std::min(windowCols_, kScreenCols) : windowCols_);
+  tooSmall_ = LINES < kScreenRows - 1 || COLS < kScreenCols;
+  top_ = tooSmall_ ? 0 : std::max(0, (LINES - kScreenRows) / 2);
   left_ = tooSmall_ ? 0 : (COLS - kScreenCols) / 2;
-  if (askedRows_ != 0 && !sizeObeyed_ && LINES == askedRows_ && COLS == askedCols_) {
-    sizeObeyed_ = true;
-    UpdateRestoreBytes();
-  }
   redrawAll_ = true;
   clearok(curscr, TRUE);
 }
@@ -443,6 +459,10 @@ void TerminalBackend::TakeSize() {
 void TerminalBackend::Present(Machine& machine) {
   if (!active_) return;
   const Console& console = machine.console;
+  const int leftOut = RowLeftOut(console, leftOut_);
+  // Every row below the one left out moves: the whole window is drawn again.
+  if (leftOut != leftOut_ && LINES < kScreenRows) redrawAll_ = true;
+  leftOut_ = leftOut;
   if (tooSmall_) {
     if (redrawAll_) DrawNotice();
     redrawAll_ = false;
@@ -453,6 +473,13 @@ void TerminalBackend::Present(Machine& machine) {
   }
   if (redrawAll_ || console.Generation() != drawnGeneration_) DrawCells(console);
   SetCursor(console);
+}
+
+// The 0-based window row of a screen row; -1 for the row a window of 24 rows leaves out.
+int TerminalBackend::WindowRow(int row) const {
+  if (LINES >= kScreenRows) return top_ + row - 1;
+  if (row == leftOut_) return -1;
+  return row < leftOut_ ? row - 1 : row - 2;
 }
 
 // Only the rows that changed since they were last drawn: a diagnostics line that shows the
@@ -468,15 +495,17 @@ void TerminalBackend::DrawCells(const Console& console) {
     const auto first = cells.begin() + r * kScreenCols;
     const auto shown = shown_.begin() + r * kScreenCols;
     if (!all && std::equal(first, first + kScreenCols, shown)) continue;
-    for (int c = 0; c < kScreenCols; ++c) SetCell(row[c], first[c]);
-    mvadd_wchnstr(top_ + r, left_, row, kScreenCols);
     std::copy(first, first + kScreenCols, shown);
+    const int at = WindowRow(r + 1);
+    if (at < 0) continue;
+    for (int c = 0; c < kScreenCols; ++c) SetCell(row[c], first[c]);
+    mvadd_wchnstr(at, left_, row, kScreenCols);
   }
 }
 
 void TerminalBackend::DrawNotice() {
   erase();
-  const auto notice = NoticeLines(LINES, COLS, utf8_);
+  const auto notice = NoticeLines(windowRows_, windowCols_, COLS, utf8_);
   for (int i = 0; i < static_cast<int>(notice.size()) && i < LINES; ++i) {
     mvaddstr(i, 0, notice[static_cast<std::size_t>(i)].c_str());
   }
@@ -500,7 +529,7 @@ void TerminalBackend::SetCursor(const Console& console) {
     shapeShown_ = shape;
     if (first) UpdateRestoreBytes();
   }
-  move(top_ + console.Row() - 1, left_ + std::min(console.Col(), kScreenCols) - 1);
+  move(std::max(0, WindowRow(console.Row())), left_ + std::min(console.Col(), kScreenCols) - 1);
   refresh();
   if (wanted != 0 && cursorShown_ != wanted) curs_set(wanted);
   cursorShown_ = wanted;
@@ -550,8 +579,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!signal_watch::Install()) throw TerminalStartError("cannot watch for signals");
-  use_tioctl(TRUE);
-  SCREEN* screen = newterm(term, stdout, stdin);
+  SCREEN* screen = NewScreen(term);
   if (screen == nullptr) {
     signal_watch::Uninstall();
     throw TerminalStartError(std::string("unknown terminal type '") + term +
@@ -565,9 +593,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
     throw TerminalStartError(std::string("the terminal type '") + term +
                              "' cannot place the cursor: set TERM to the type of this terminal (e.g. xterm-256color)");
   }
-  // Only xterm and its kind take a request to change the window's size.
-  const bool xtermLike = std::strncmp(term, "xterm", 5) == 0;
-  auto backend = std::make_unique<TerminalBackend>(screen, utf8, xtermLike, options);
+  auto backend = std::make_unique<TerminalBackend>(screen, utf8, options);
   if (previousTerminate == nullptr) previousTerminate = std::set_terminate(RestoreThenTerminate);
   return backend;
 }

@@ -17,6 +17,7 @@ class TerminalStartError : public std::runtime_error {
 struct TerminalOptions {
   bool mono = false;  // take the display to be monochrome whatever the terminal can do
   bool mouse = true;  // ask for mouse reports where the terminal has them
+  bool quiet = false;  // no bells
 };
 
 // Takes over the terminal; throws TerminalStartError when it cannot.

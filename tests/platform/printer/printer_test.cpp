@@ -77,6 +77,8 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
       {"text:" + missing, "text:" + missing + ": No such file or directory"},
       {"pdf:" + missing, "pdf:" + missing + ": No such file or directory"},
       {"pdf:" + dir_.string(), "pdf:" + dir_.string() + ": Is a directory"},
+      {"csv:" + missing, "csv:" + missing + ": No such file or directory"},
+      {"csv:" + dir_.string(), "csv:" + dir_.string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -94,6 +96,20 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
     printer.Close();
     EXPECT_FALSE(printer.HasUnsent());
     EXPECT_EQ(printer.NotReadyReason(), "");
+  }
+}
+
+// Text and rows take no bytes for the condensed switch: a full device shows itself at the first
+// bytes of the report.
+TEST_F(PrinterTest, AFullDeviceIsNotReadyAtTheReportsStart) {
+  for (const std::string destination : {"text:/dev/full", "csv:/dev/full"}) {
+    SCOPED_TRACE(destination);
+    Printer printer(destination);
+    printer.Open();
+    EXPECT_TRUE(printer.StartCondensed());
+    const bool started = printer.StartReport("386", "VGA");
+    EXPECT_EQ(started && printer.Print("line", true), false);
+    EXPECT_EQ(printer.NotReadyReason(), destination + ": No space left on device");
   }
 }
 
@@ -141,6 +157,7 @@ TEST_F(PrinterTest, APdfIsPutInPlaceWhenTheReportIsFinishedAndADroppedOneLeavesN
 TEST_F(PrinterTest, DestinationsThatNeedAPathSayWhenItIsMissing) {
   EXPECT_EQ(PrinterDestinationProblem("text:"), "text: needs a path");
   EXPECT_EQ(PrinterDestinationProblem("pdf:"), "pdf: needs a path");
+  EXPECT_EQ(PrinterDestinationProblem("csv:"), "csv: needs a path");
   EXPECT_EQ(PrinterDestinationProblem(""), "--printer needs a destination");
   for (const char* fine : {"lp", "lp:", "lp:office", "lp-raw", "lp-raw:office", "text:a", "pdf:a.pdf", "text", "pdf", "x"}) {
     EXPECT_EQ(PrinterDestinationProblem(fine), "") << fine;
@@ -150,7 +167,7 @@ TEST_F(PrinterTest, DestinationsThatNeedAPathSayWhenItIsMissing) {
 TEST_F(PrinterTest, ANameThatOnlyStartsLikeADestinationKindIsAPath) {
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
-  for (const char* name : {"text", "pdf", "lpx", "textual:x"}) {
+  for (const char* name : {"text", "pdf", "csv", "lpx", "textual:x"}) {
     Printer printer(name);
     printer.Open();
     EXPECT_TRUE(printer.Print("a", true)) << name;

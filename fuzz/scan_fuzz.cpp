@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.push_back(entry);
   }
 
-  for (const char* path : {"portable", "sse2", "avx2"}) {
+  for (const char* path : {"portable", "sse2", "avx2", "avx512bw"}) {
     ::setenv("QUILLFEN_SCAN_PATH", path, 1);
     const ScanResult scan = Scan(terms);
     if (scan.scanLines != lines || static_cast<std::size_t>(scan.itemCount) != entries.size()) std::abort();

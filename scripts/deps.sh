@@ -12,9 +12,9 @@ QUILLFEN_BUILD_PACKAGES=(
 # The tests, benchmarks, screenshot renderer and Debian package on top of that.
 QUILLFEN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux cups cups-client cups-filters poppler-utils
+  libvterm-dev tmux cups cups-client cups-filters poppler-utils mupdf-tools
   libpng-dev zlib1g-dev nlohmann-json3-dev console-data
-  dpkg-dev groff-base
+  dpkg-dev groff-base lintian zsh fish
   clang libclang-rt-14-dev
 )
 QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")

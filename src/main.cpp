@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
+#include "query/term_prefilter.h"
 #include "shell/run_program.h"
 
 namespace {
@@ -155,8 +156,8 @@ constexpr const char* kHelp =
     "25 is left out: a blank one where there is one, else the key line on top.\n"
     "\n"
     "Environment: QUILLFEN_DATA, QUILLFEN_PRINTER, NO_COLOR (set and not empty: as\n"
-    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:), TMPDIR,\n"
-    "TERM, LC_CTYPE.\n"
+    "--mono), CUPS_SERVER, LC_PAPER and PAPERSIZE (the paper of pdf:),\n"
+    "SOURCE_DATE_EPOCH (the day on pdf: pages), TMPDIR, TERM, LC_CTYPE.\n"
     "\n"
     "Exit status: 0 after F10 or a used-up key script, 1 after a fatal error, 2 for a\n"
     "usage error, 128+n when signal n ended the run.\n"
@@ -220,6 +221,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   if (!options.data.empty() && !std::filesystem::is_directory(options.data, error)) {
     return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
+  if (const std::string problem = qf::ScanPathProblem(); !problem.empty()) return Usage(problem);
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

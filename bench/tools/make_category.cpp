@@ -1,7 +1,8 @@
 // Writes a large category for the benchmarks: a list file of any number of items, the price file
 // its references name and a vendor file, all from a seed, so that the same arguments give the same
 // bytes. Descriptions are built from small word lists: "VGA" and "MB" are common, "PLOTTER" never
-// occurs.
+// occurs. Each item has 1 to 4 prices, or as many as --prices LOW-HIGH says (12-15 makes a long
+// report).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -50,11 +51,33 @@ int Fail(const std::string& what) {
   return 1;
 }
 
+// Reads "LOW-HIGH" (1 <= LOW <= HIGH <= 10000).
+bool ReadPriceRange(const char* text, int& low, int& high) {
+  char* end = nullptr;
+  const long first = std::strtol(text, &end, 10);
+  if (end == text || *end != '-') return false;
+  const char* second = end + 1;
+  const long last = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0' || first < 1 || last < first || last > 10000) return false;
+  low = static_cast<int>(first);
+  high = static_cast<int>(last);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int lowPrices = 1, highPrices = 4;
+  if (argc > 2 && std::strcmp(argv[1], "--prices") == 0) {
+    if (!ReadPriceRange(argv[2], lowPrices, highPrices)) {
+      std::fprintf(stderr, "make_category: --prices takes LOW-HIGH, such as 12-15\n");
+      return 2;
+    }
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 3 || argc > 5) {
-    std::fprintf(stderr, "usage: make_category ITEMS DIR [BASENAME [SEED]]\n"
+    std::fprintf(stderr, "usage: make_category [--prices LOW-HIGH] ITEMS DIR [BASENAME [SEED]]\n"
                          "  writes DIR/BASENAME.SVV, DIR/BASENAME.RND (BASENAME 386 by default) and DIR/VENDORS.RE2\n");
     return 2;
   }
@@ -92,7 +115,7 @@ int main(int argc, char** argv) {
     listBytes += ' ';
     listBytes += random.Pick(kDisplays);
     listBytes += random.Pick(kCases);
-    const int count = 1 + static_cast<int>(random.Below(4));
+    const int count = lowPrices + static_cast<int>(random.Below(static_cast<std::size_t>(highPrices - lowPrices + 1)));
     listBytes += '|' + std::to_string(nextRecord) + '~' + std::to_string(count) + "\r\n";
     const auto basePrice = static_cast<std::int32_t>(50000 + random.Below(400000));
     for (int k = 0; k < count; ++k) {

@@ -1,16 +1,13 @@
 #include "query/term_prefilter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/text.h"
-
-// The portable build (QUILLFEN_PORTABLE) leaves the vector paths out on every processor.
-#if defined(__x86_64__) && !defined(QUILLFEN_PORTABLE)
-#include <immintrin.h>
-#define QF_VECTOR_PATHS 1
-#endif
+#include "query/vector_search.h"
 
 namespace qf {
 
@@ -18,8 +15,8 @@ namespace {
 
 // The search is tried on this much of the first lines to find the rarest term.
 constexpr std::size_t kSampleBytes = 64 * 1024;
-// Line ends are counted a stretch at a time when only so many lines may pass.
-constexpr std::size_t kCountStretch = 4096;
+// Nothing after a Ctrl-Z is part of the file.
+constexpr char kCtrlZ = 26;
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -60,20 +57,22 @@ TermPrefilter::Needle MakeNeedle(std::string_view term) {
   return needle;
 }
 
-bool AtTerm(const char* at, const std::string& term) {
-  for (std::size_t j = 0; j < term.size(); ++j) {
+bool AtTerm(const char* at, const char* term, std::size_t length) {
+  for (std::size_t j = 0; j < length; ++j) {
     if (UpperCaseAscii(at[j]) != term[j]) return false;
   }
   return true;
 }
 
+// The first place in [begin, end) where the needle's term starts or a Ctrl-Z stands; end when
+// there is none.
 const char* FindPortable(const char* begin, const char* end, const TermPrefilter::Needle& n) {
   const std::size_t length = n.term.size();
-  if (static_cast<std::size_t>(end - begin) < length) return end;
-  const char* last = end - length;
-  for (const char* at = begin; at <= last; ++at) {
-    if ((static_cast<unsigned char>(at[n.firstAt]) | n.firstMask) == n.first &&
-        (static_cast<unsigned char>(at[n.secondAt]) | n.secondMask) == n.second && AtTerm(at, n.term)) {
+  const char* last = static_cast<std::size_t>(end - begin) >= length ? end - length : nullptr;
+  for (const char* at = begin; at < end; ++at) {
+    if (*at == kCtrlZ) return at;
+    if (last != nullptr && at <= last && (static_cast<unsigned char>(at[n.firstAt]) | n.firstMask) == n.first &&
+        (static_cast<unsigned char>(at[n.secondAt]) | n.secondMask) == n.second && AtTerm(at, n.term.data(), length)) {
       return at;
     }
   }
@@ -86,204 +85,115 @@ std::uint64_t CountPortable(const char* begin, const char* end) {
   return count;
 }
 
-// How far a vector search got: the term it found (or null), the point up to which it looked at
-// every position, and the LF bytes before that point.
-struct VectorSearch {
-  const char* found = nullptr;
-  const char* stoppedAt = nullptr;
-  std::uint64_t lineEnds = 0;
-};
-
-#if QF_VECTOR_PATHS
-
-// Checks the positions a vector comparison marked; the start of the term, or null.
-const char* CheckMarked(const char* block, std::uint32_t marked, const char* last, const TermPrefilter::Needle& n) {
-  while (marked != 0) {
-    const char* at = block + __builtin_ctz(marked);
-    if (at <= last && AtTerm(at, n.term)) return at;
-    marked &= marked - 1;
-  }
-  return nullptr;
-}
-
-// Line ends are counted in the same pass that looks for the term: each LF subtracts -1 from its
-// byte's counter, and the counters are summed before they can overflow.
-inline std::uint64_t SumCounters(__m128i counters) {
-  const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) + static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
-}
-
-VectorSearch SearchSse2(const char* begin, const char* end, const TermPrefilter::Needle& n) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  const char* last = end - std::min(size, n.term.size());
-  const std::size_t reach = std::max(n.firstAt, n.secondAt) + 16;
-  const __m128i first = _mm_set1_epi8(static_cast<char>(n.first));
-  const __m128i firstMask = _mm_set1_epi8(static_cast<char>(n.firstMask));
-  const __m128i second = _mm_set1_epi8(static_cast<char>(n.second));
-  const __m128i secondMask = _mm_set1_epi8(static_cast<char>(n.secondMask));
-  const __m128i lineEnd = _mm_set1_epi8('\n');
-  VectorSearch result;
-  __m128i counters = _mm_setzero_si128();
-  int rounds = 0;
-  std::size_t i = 0;
-  if (size >= n.term.size()) {
-    for (; i + reach <= size; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i + n.firstAt));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i + n.secondAt));
-      const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), first),
-                                         _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), second));
-      const auto marked = static_cast<std::uint32_t>(_mm_movemask_epi8(both));
-      if (marked != 0) {
-        if ((result.found = CheckMarked(begin + i, marked, last, n)) != nullptr) break;
-      }
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, lineEnd));
-      if (++rounds == 255) {
-        result.lineEnds += SumCounters(counters);
-        counters = _mm_setzero_si128();
-        rounds = 0;
-      }
-    }
-  }
-  result.lineEnds += SumCounters(counters);
-  result.stoppedAt = begin + i;
-  return result;
-}
-
-__attribute__((target("avx2"), always_inline)) inline std::uint64_t SumCounters(__m256i counters) {
-  const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
-  return static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) + static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
-         static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) + static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
-}
-
-__attribute__((target("avx2"))) VectorSearch SearchAvx2(const char* begin, const char* end, const TermPrefilter::Needle& n) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  const char* last = end - std::min(size, n.term.size());
-  const std::size_t reach = std::max(n.firstAt, n.secondAt) + 32;
-  const __m256i first = _mm256_set1_epi8(static_cast<char>(n.first));
-  const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(n.firstMask));
-  const __m256i second = _mm256_set1_epi8(static_cast<char>(n.second));
-  const __m256i secondMask = _mm256_set1_epi8(static_cast<char>(n.secondMask));
-  const __m256i lineEnd = _mm256_set1_epi8('\n');
-  VectorSearch result;
-  __m256i counters = _mm256_setzero_si256();
-  int rounds = 0;
-  std::size_t i = 0;
-  if (size >= n.term.size()) {
-    for (; i + reach <= size; i += 32) {
-      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i + n.firstAt));
-      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i + n.secondAt));
-      const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstMask), first),
-                                            _mm256_cmpeq_epi8(_mm256_or_si256(b, secondMask), second));
-      const auto marked = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
-      if (marked != 0) {
-        if ((result.found = CheckMarked(begin + i, marked, last, n)) != nullptr) break;
-      }
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i));
-      counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, lineEnd));
-      if (++rounds == 255) {
-        result.lineEnds += SumCounters(counters);
-        counters = _mm256_setzero_si256();
-        rounds = 0;
-      }
-    }
-  }
-  result.lineEnds += SumCounters(counters);
-  result.stoppedAt = begin + i;
-  return result;
-}
-
-std::uint64_t CountSse2(const char* begin, const char* end) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  const __m128i lineEnd = _mm_set1_epi8('\n');
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-  while (i + 16 <= size) {
-    const std::size_t rounds = std::min<std::size_t>(255, (size - i) / 16);
-    __m128i counters = _mm_setzero_si128();
-    for (std::size_t r = 0; r < rounds; ++r, i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, lineEnd));
-    }
-    count += SumCounters(counters);
-  }
-  return count + CountPortable(begin + i, end);
-}
-
-__attribute__((target("avx2"))) std::uint64_t CountAvx2(const char* begin, const char* end) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  const __m256i lineEnd = _mm256_set1_epi8('\n');
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-  while (i + 32 <= size) {
-    const std::size_t rounds = std::min<std::size_t>(255, (size - i) / 32);
-    __m256i counters = _mm256_setzero_si256();
-    for (std::size_t r = 0; r < rounds; ++r, i += 32) {
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i));
-      counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, lineEnd));
-    }
-    count += SumCounters(counters);
-  }
-  return count + CountPortable(begin + i, end);
-}
-
-#endif
-
 // Just past the n-th LF of [begin, end), or end when it holds fewer.
-const char* AfterLineEnds(const char* begin, const char* end, std::uint64_t n, ScanPath path) {
+const char* AfterLineEnds(const char* begin, const char* end, std::uint64_t n) {
   const char* at = begin;
-  while (at < end) {
-    const char* stretchEnd = at + std::min<std::size_t>(kCountStretch, static_cast<std::size_t>(end - at));
-    const std::uint64_t inStretch = CountLineEnds(at, stretchEnd, path);
-    if (inStretch < n) {
-      n -= inStretch;
-      at = stretchEnd;
-      continue;
-    }
-    for (;;) {
-      at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stretchEnd - at))) + 1;
-      if (--n == 0) return at;
-    }
+  for (; n > 0 && at < end; --n) {
+    const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (lineEnd == nullptr) return end;
+    at = static_cast<const char*>(lineEnd) + 1;
   }
-  return end;
+  return at;
 }
 
-// Where the needle's term first occurs in [begin, end) case-blind (end when nowhere), the start
-// of the line it stands in (end when nowhere), and how many LF bytes come before that line.
+// The start of the line that holds at: just past the LF before it, or begin.
+const char* LineStart(const char* begin, const char* at) {
+  const void* lineEnd = at > begin ? ::memrchr(begin, '\n', static_cast<std::size_t>(at - begin)) : nullptr;
+  return lineEnd != nullptr ? static_cast<const char*>(lineEnd) + 1 : begin;
+}
+
+// Where the needle's term or a Ctrl-Z first stands in the first maxLines lines of [begin, end)
+// (null when nowhere), the start of its line (else the end of those lines), and how many LF
+// bytes come before that.
 struct TermSearch {
   const char* found;
   const char* lineStart;
   std::uint64_t linesBefore;
 };
 
-TermSearch SearchTerm(const char* begin, const char* end, const TermPrefilter::Needle& needle, ScanPath path) {
-  VectorSearch vector{nullptr, begin, 0};
-#if QF_VECTOR_PATHS
-  if (path == ScanPath::Avx2) vector = SearchAvx2(begin, end, needle);
-  if (path == ScanPath::Sse2) vector = SearchSse2(begin, end, needle);
+VectorSearch SearchVectors(const char* begin, const char* end, const TermPrefilter::Needle& needle, std::uint64_t maxLines,
+                           ScanPath path) {
+#if QUILLFEN_VECTOR_PATHS
+  const VectorNeedle n{needle.term.data(), needle.term.size(), needle.firstAt, needle.secondAt,
+                       needle.first,       needle.firstMask,   needle.second,  needle.secondMask};
+  switch (path) {
+    case ScanPath::Avx512:
+      return SearchAvx512(begin, end, n, maxLines);
+    case ScanPath::Avx2:
+      return SearchAvx2(begin, end, n, maxLines);
+    case ScanPath::Sse2:
+      return SearchSse2(begin, end, n, maxLines);
+    case ScanPath::Portable:
+      break;
+  }
 #else
-  (void)path;
+  (void)needle, (void)maxLines, (void)path;
 #endif
+  VectorSearch none;
+  none.stoppedAt = begin;
+  return none;
+}
+
+TermSearch SearchTerm(const char* begin, const char* end, const TermPrefilter::Needle& needle, std::uint64_t maxLines,
+                      ScanPath path) {
+  // The portable loop counts no lines: it looks only as far as the lines that may pass.
+  if (path == ScanPath::Portable && maxLines < static_cast<std::size_t>(end - begin)) end = AfterLineEnds(begin, end, maxLines);
+  const VectorSearch vector = SearchVectors(begin, end, needle, maxLines, path);
+  if (vector.budgetSpent) return {nullptr, vector.stoppedAt, maxLines};
   const char* found = vector.found != nullptr ? vector.found : FindPortable(vector.stoppedAt, end, needle);
-  if (found == end) return {end, end, vector.lineEnds + CountPortable(vector.stoppedAt, end)};
-  // The lines before the one the term stands in.
-  const void* lineEnd = found > begin ? ::memrchr(begin, '\n', static_cast<std::size_t>(found - begin)) : nullptr;
-  const char* lineStart = lineEnd != nullptr ? static_cast<const char*>(lineEnd) + 1 : begin;
-  if (lineStart >= vector.stoppedAt) return {found, lineStart, vector.lineEnds + CountPortable(vector.stoppedAt, lineStart)};
-  return {found, lineStart, vector.lineEnds - CountPortable(lineStart, vector.stoppedAt)};
+  if (found == end) found = nullptr;
+  const char* lineStart = found != nullptr ? LineStart(begin, found) : end;
+  std::uint64_t linesBefore = lineStart >= vector.stoppedAt ? vector.lineEnds + CountPortable(vector.stoppedAt, lineStart)
+                                                             : vector.lineEnds - CountPortable(lineStart, vector.stoppedAt);
+  if (linesBefore > maxLines) {
+    // The lines that may pass ended in the last stretch looked at: back to the last of them.
+    found = nullptr;
+    for (; linesBefore > maxLines; --linesBefore) lineStart = LineStart(begin, lineStart - 1);
+  }
+  return {found, lineStart, linesBefore};
+}
+
+struct PathName {
+  ScanPath path;
+  std::string_view name;
+};
+constexpr PathName kPathNames[] = {
+    {ScanPath::Portable, "portable"}, {ScanPath::Sse2, "sse2"}, {ScanPath::Avx2, "avx2"}, {ScanPath::Avx512, "avx512bw"}};
+
+// The path QUILLFEN_SCAN_PATH names, when it names one this processor has.
+std::optional<ScanPath> NamedScanPath() {
+  const char* named = std::getenv("QUILLFEN_SCAN_PATH");
+  if (named == nullptr) return std::nullopt;
+  for (const PathName& known : kPathNames) {
+    if (known.name == named && ScanPathAvailable(known.path)) return known.path;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
+
+#if QUILLFEN_VECTOR_PATHS
+const char* CheckMarked(const char* block, std::uint64_t marked, std::uint64_t stops, const char* last, const VectorNeedle& n) {
+  for (std::uint64_t both = marked | stops; both != 0; both &= both - 1) {
+    const int bit = __builtin_ctzll(both);
+    const char* at = block + bit;
+    if ((stops >> bit & 1) != 0 || (at <= last && AtTerm(at, n.term, n.length))) return at;
+  }
+  return nullptr;
+}
+#endif
 
 bool ScanPathAvailable(ScanPath path) {
   switch (path) {
     case ScanPath::Portable:
       return true;
-#if QF_VECTOR_PATHS
+#if QUILLFEN_VECTOR_PATHS
     case ScanPath::Sse2:
       return true;
     case ScanPath::Avx2:
       return __builtin_cpu_supports("avx2");
+    case ScanPath::Avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
     default:
       return false;
@@ -292,28 +202,22 @@ bool ScanPathAvailable(ScanPath path) {
   return false;
 }
 
-ScanPath ChosenScanPath() {
-  if (const char* named = std::getenv("QUILLFEN_SCAN_PATH")) {
-    const std::string_view name = named;
-    const ScanPath wanted = name == "portable" ? ScanPath::Portable : name == "sse2" ? ScanPath::Sse2 : ScanPath::Avx2;
-    if ((name == "portable" || name == "sse2" || name == "avx2") && ScanPathAvailable(wanted)) return wanted;
+std::string ScanPathProblem() {
+  const char* named = std::getenv("QUILLFEN_SCAN_PATH");
+  if (named == nullptr || *named == '\0' || NamedScanPath()) return {};
+  std::string has;
+  for (const PathName& known : kPathNames) {
+    if (ScanPathAvailable(known.path)) has += (has.empty() ? "" : ", ") + std::string(known.name);
   }
-  if (ScanPathAvailable(ScanPath::Avx2)) return ScanPath::Avx2;
-  if (ScanPathAvailable(ScanPath::Sse2)) return ScanPath::Sse2;
-  return ScanPath::Portable;
+  return "QUILLFEN_SCAN_PATH names no scan path this processor has: '" + std::string(named) + "' (it has " + has + ")";
 }
 
-std::uint64_t CountLineEnds(const char* begin, const char* end, ScanPath path) {
-  switch (path) {
-#if QF_VECTOR_PATHS
-    case ScanPath::Avx2:
-      return CountAvx2(begin, end);
-    case ScanPath::Sse2:
-      return CountSse2(begin, end);
-#endif
-    default:
-      return CountPortable(begin, end);
+ScanPath ChosenScanPath() {
+  if (const auto named = NamedScanPath()) return *named;
+  for (const ScanPath best : {ScanPath::Avx512, ScanPath::Avx2, ScanPath::Sse2}) {
+    if (ScanPathAvailable(best)) return best;
   }
+  return ScanPath::Portable;
 }
 
 TermPrefilter::TermPrefilter(std::span<const std::string_view> terms, ScanPath path) : path_(path) {
@@ -330,8 +234,8 @@ void TermPrefilter::Choose(std::string_view sample) {
     std::size_t found = 0;
     const char* end = sample.data() + sample.size();
     for (const char* at = sample.data(); found <= fewest; ++found) {
-      at = SearchTerm(at, end, candidates_[t], path_).found;
-      if (at == end) break;
+      at = SearchTerm(at, end, candidates_[t], UINT64_MAX, path_).found;
+      if (at == nullptr) break;
       ++at;
     }
     if (found < fewest || (found == fewest && candidates_[t].term.size() > candidates_[chosen_].term.size())) {
@@ -344,11 +248,8 @@ void TermPrefilter::Choose(std::string_view sample) {
 LineSkip TermPrefilter::Skip(std::string_view lines, std::uint64_t maxLines) {
   if (maxLines == 0 || lines.empty()) return {};
   const char* begin = lines.data();
-  const char* end = begin + lines.size();
-  // Every line takes at least one byte: fewer lines may pass than there are bytes only then.
-  if (maxLines < lines.size()) end = AfterLineEnds(begin, end, maxLines, path_);
   if (!isChosen_) Choose(lines);
-  const TermSearch search = SearchTerm(begin, end, candidates_[chosen_], path_);
+  const TermSearch search = SearchTerm(begin, begin + lines.size(), candidates_[chosen_], maxLines, path_);
   return {static_cast<std::size_t>(search.lineStart - begin), search.linesBefore};
 }
 

@@ -11,12 +11,15 @@
 
 namespace qf {
 
-enum class ScanPath { Portable, Sse2, Avx2 };
+enum class ScanPath { Portable, Sse2, Avx2, Avx512 };
 
 bool ScanPathAvailable(ScanPath path);
-// The best path this processor has, or the one the environment variable QUILLFEN_SCAN_PATH
-// names ("portable", "sse2", "avx2") when the processor has that one.
+// The path the environment variable QUILLFEN_SCAN_PATH names ("portable", "sse2", "avx2",
+// "avx512bw"), or the best one this processor has when it is not set or empty.
 ScanPath ChosenScanPath();
+// Empty when QUILLFEN_SCAN_PATH is not set, is empty or names a path this processor has; else the usage
+// error, naming the paths it has.
+std::string ScanPathProblem();
 
 struct LineSkip {
   std::size_t bytes = 0;
@@ -29,7 +32,8 @@ class TermPrefilter {
   TermPrefilter(std::span<const std::string_view> terms, ScanPath path);
 
   // The whole lines at the start of lines (each ending in LF) that cannot match because the
-  // chosen term occurs nowhere in them, at most maxLines of them.
+  // chosen term occurs nowhere in them, at most maxLines of them, and none from a line that holds
+  // a Ctrl-Z on (the file ends there: that line is read on its own).
   LineSkip Skip(std::string_view lines, std::uint64_t maxLines);
 
   struct Needle {
@@ -48,8 +52,5 @@ class TermPrefilter {
   bool isChosen_ = false;
   ScanPath path_;
 };
-
-// How many LF bytes [begin, end) holds. Exposed for the tests.
-std::uint64_t CountLineEnds(const char* begin, const char* end, ScanPath path);
 
 }  // namespace qf

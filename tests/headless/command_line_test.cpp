@@ -168,6 +168,29 @@ TEST_F(CommandLine, AnUnknownPrinterKindIsAUsageErrorAndWritesNothing) {
 
 // A session on the sample: menu, search, list, an item, help; the same screens whatever the case
 // of the file names, and nothing added to the folder.
+TEST_F(CommandLine, AScanPathTheProcessorLacksIsAUsageErrorNamingThePathsItHas) {
+  CopySample("data");
+  folder_.Write("keys", "<ENTER><ENTER>cVGA<ENTER><ENTER>");
+  const struct {
+    std::string environment;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"QUILLFEN_SCAN_PATH=portable", 0, ""},
+      {"QUILLFEN_SCAN_PATH=", 0, ""},
+      {"QUILLFEN_SCAN_PATH=fastest", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'fastest' (it has portable"},
+      {"QUILLFEN_SCAN_PATH=AVX2", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'AVX2' (it has portable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    EXPECT_EQ(Quillfen(c.environment, "--data data --keys keys"), c.status);
+    EXPECT_TRUE(Read("err").starts_with(c.error)) << Read("err");
+    if (c.status == 2) {
+      EXPECT_TRUE(Read("err").ends_with(")\nTry 'quillfen --help' for more information.\n")) << Read("err");
+    }
+  }
+}
+
 TEST_F(CommandLine, DataCopiedWithItsNamesInAnotherCaseOpens) {
   CopySample("data");
   folder_.Write("keys", "<ENTER><ENTER><DUMP>cVGA<ENTER><ENTER><DUMP>2<ENTER><DUMP><ESC><F1><DUMP><ESC><F5><DUMP>");

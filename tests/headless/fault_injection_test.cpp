@@ -244,6 +244,61 @@ TEST_F(FaultInjection, PrinterFileThatGrowsAgainGetsTheWholeReport) {
   std::signal(SIGXFSZ, previous);
 }
 
+// A second report of the session to a PDF, the file that takes both limited to sizes through
+// it: the first report's PDF stays whole at its path while the printer is not ready, and once
+// the limit is lifted the key brings the PDF of both, the same as a run without a limit.
+TEST_F(FaultInjection, PdfOfASecondReportThatCannotBeWrittenKeepsTheFirstAndGetsBothAfterTheKey) {
+  ::setenv("SOURCE_DATE_EPOCH", "1798848000", 1);
+  const std::string keys = "<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><DUMP><F4><ENTER>cMONO<ENTER><ENTER><DUMP>x<F10>";
+  ScenarioOptions options;
+  options.baseDirectory = QUILLFEN_SAMPLE_DIR;
+  options.printer = "pdf:report.pdf";
+  std::string first;
+  std::string both;
+  options.afterRun = [&](const fs::path& dir) { both = ReadWholeFile(dir / "report.pdf"); };
+  options.onSnapshot = [&](const Snapshot&) {
+    if (first.empty()) first = ReadWholeFile("report.pdf");
+  };
+  ASSERT_EQ(RunScenario({}, keys, options).status, 0);
+  ASSERT_TRUE(first.starts_with("%PDF-"));
+  ASSERT_GT(both.size(), first.size());
+
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  for (std::size_t limit = both.size() / 10; limit < both.size(); limit += both.size() / 10) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes after the first report");
+    int snapshot = 0;
+    bool notReady = false;
+    std::string whileNotReady;
+    std::string after;
+    options.onSnapshot = [&](const Snapshot& s) {
+      if (++snapshot == 1) {
+        const rlimit limited{static_cast<rlim_t>(limit), unlimited.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+      } else if (snapshot == 2) {
+        notReady = TextUtf8(s, 25).find("Printer works better") != std::string::npos;
+        whileNotReady = ReadWholeFile("report.pdf");
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+      }
+    };
+    options.afterRun = [&](const fs::path& dir) {
+      after = ReadWholeFile(dir / "report.pdf");
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+                std::distance(fs::directory_iterator(QUILLFEN_SAMPLE_DIR), fs::directory_iterator()) + 1)
+          << "only the PDF is added";
+    };
+    const ScenarioResult run = RunScenario({}, keys, options);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(notReady);
+    EXPECT_EQ(whileNotReady, first);
+    EXPECT_EQ(after, both);
+  }
+  std::signal(SIGXFSZ, previous);
+  ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
 // Snapshots written to a file that stops growing at the start of every line and in its middle:
 // the run ends with status 1 and says so; the file holds what fitted.
 TEST_F(FaultInjection, SnapshotFileThatStopsGrowingAtAnyLineFailsTheRun) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: made by cpack from the build, unpacked with dpkg-deb, and
-# its quillfen run headless on its own sample data.
+# The Debian package as a user gets it: made by cpack from the build, linted by lintian (when it
+# is installed) at its most pedantic, unpacked with dpkg-deb, and its quillfen run headless on its
+# own sample data.
 # Arguments: the cpack program, the build folder.
 set -euo pipefail
 cpack=$1
@@ -32,11 +33,23 @@ for library in libncursesw6 libcups2 libcsv3 libcairo2 libfontconfig1 libpaper1;
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
+if command -v lintian >/dev/null; then
+  # Nothing but the tags the package overrides, each with its reason.
+  status=0
+  lintian --pedantic -I "$deb" >"$scratch/lintian.out" 2>"$scratch/lintian.err" || status=$?
+  [ ! -s "$scratch/lintian.out" ] || fail "lintian --pedantic -I: $(cat "$scratch/lintian.out")"
+  [ $status -eq 0 ] || fail "lintian exited $status: $(cat "$scratch/lintian.err")"
+else
+  echo "lintian is not installed: the package is not linted"
+fi
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/quillfen usr/bin/quillfen-data usr/share/man/man1/quillfen.1.gz \
-  usr/share/man/man1/quillfen-data.1.gz usr/share/doc/quillfen/LICENSE usr/share/doc/quillfen/README.md \
+  usr/share/man/man1/quillfen-data.1.gz usr/share/doc/quillfen/copyright usr/share/doc/quillfen/changelog.gz \
+  usr/share/doc/quillfen/README.md usr/share/lintian/overrides/quillfen \
   usr/share/bash-completion/completions/quillfen usr/share/bash-completion/completions/quillfen-data \
+  usr/share/zsh/vendor-completions/_quillfen usr/share/fish/vendor_completions.d/quillfen-data.fish \
   usr/share/quillfen/sample/386.SVV usr/share/quillfen/sample/VENDORS.RE2 \
   usr/share/quillfen/sample-source/386.csv usr/share/quillfen/sample-source/README.md; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"

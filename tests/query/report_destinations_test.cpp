@@ -61,6 +61,15 @@ std::vector<std::string> SquashedLines(const Report& r) {
   return lines;
 }
 
+// The footer of each page of a report of pages PDF pages: the category, the page, the day.
+std::vector<std::string> Footers(const std::string& category, int pages) {
+  std::vector<std::string> footers;
+  for (int n = 1; n <= pages; ++n) {
+    footers.push_back(category + " page " + std::to_string(n) + " of " + std::to_string(pages) + " 2027-01-02");
+  }
+  return footers;
+}
+
 bool HasPdfTools() { return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0; }
 
 class PdfReportTest : public ::testing::Test {
@@ -68,9 +77,13 @@ class PdfReportTest : public ::testing::Test {
   void SetUp() override {
     if (!HasPdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
     ::setenv("PAPERSIZE", "a4", 1);
+    ::setenv("SOURCE_DATE_EPOCH", "1798848000", 1);  // 2027-01-02 00:00 UTC
     for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) ::unsetenv(name);
   }
-  void TearDown() override { ::unsetenv("PAPERSIZE"); }
+  void TearDown() override {
+    ::unsetenv("PAPERSIZE");
+    ::unsetenv("SOURCE_DATE_EPOCH");
+  }
 
   // Runs the report into a PDF of the folder and reads it back.
   PdfContents Print(const Report& report) {
@@ -111,8 +124,49 @@ TEST_F(PdfReportTest, EveryLineIsThereInOrderWithAPdfPageForEveryPaperPage) {
     EXPECT_EQ(pdf.creator, "Quillfen");
     EXPECT_FALSE(pdf.created.empty());
     EXPECT_EQ(pdf.pageSize, "595.276 x 841.89 pts (A4)");
+    EXPECT_EQ(pdf.footers, Footers("XT", c.pdfPages));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 1) << "no temporary file is left";
+}
+
+// The reports of a session follow each other in the one PDF, each from a new page with its own
+// page count and bookmark; after each report the file holds every one finished so far, and one
+// abandoned between them adds nothing.
+TEST_F(PdfReportTest, EveryReportOfTheSessionIsKeptEachFromANewPage) {
+  const Report all = NumberedReport(60);
+  Report some = all;
+  some.search = "item 5<ENTER><ENTER>";
+  some.pages = {{"Reporting on selections: ITEM 5"}};
+  for (const int n : {5, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59}) {
+    some.pages[0].push_back(AcmeOfferLine("Item " + std::to_string(n), Dollars(n)));
+  }
+  ScenarioOptions options;
+  options.printer = "pdf:report.pdf";
+  std::vector<int> pagesAfterEach;
+  options.onSnapshot = [&](const Snapshot&) { pagesAfterEach.push_back(ReadPdf("report.pdf").pages); };
+  const std::string keys = ReportKeys(all.search) + "<DUMP>" + "<F4><ENTER>a<ENTER><AFTER 12><F2><DUMP>" +
+                           "<F4><ENTER>a" + some.search + "<DUMP>";
+  ScenarioResult r;
+  std::vector<Bookmark> outline;
+  options.afterRun = [&](const fs::path& dir) {
+    fs::copy_file(dir / "report.pdf", folder_ / "report.pdf");
+    outline = ReadOutline((dir / "report.pdf").string());
+  };
+  r = RunScenario(all.files, keys, options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(pagesAfterEach, (std::vector<int>{2, 2, 3, 3}));
+  const PdfContents pdf = ReadPdf(folder_.Path("report.pdf"));
+  ASSERT_TRUE(pdf.ok);
+  std::vector<std::string> lines = SquashedLines(all);
+  for (const std::string& line : SquashedLines(some)) lines.push_back(line);
+  EXPECT_EQ(pdf.lines, lines);
+  std::vector<std::string> footers = Footers("XT", 2);
+  footers.push_back(Footers("XT", 1).front());
+  EXPECT_EQ(pdf.footers, footers);
+  EXPECT_EQ(pdf.title, "Reporting on all.");
+  if (std::system("command -v mutool >/dev/null") == 0) {
+    EXPECT_EQ(outline, (std::vector<Bookmark>{{"Reporting on all. (XT)", 1}, {"Reporting on selections: ITEM 5 (XT)", 3}}));
+  }
 }
 
 TEST_F(PdfReportTest, ThePaperIsLetterOrA4AsTheSystemSays) {

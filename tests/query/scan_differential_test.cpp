@@ -181,7 +181,7 @@ std::vector<Case> Cases() {
 
 std::vector<std::pair<std::string, ScanPath>> Paths() {
   std::vector<std::pair<std::string, ScanPath>> paths;
-  for (const auto& [name, path] : {std::pair{"portable", ScanPath::Portable}, {"sse2", ScanPath::Sse2}, {"avx2", ScanPath::Avx2}}) {
+  for (const auto& [name, path] : {std::pair{"portable", ScanPath::Portable}, {"sse2", ScanPath::Sse2}, {"avx2", ScanPath::Avx2}, {"avx512bw", ScanPath::Avx512}}) {
     if (ScanPathAvailable(path)) paths.emplace_back(name, path);
   }
   return paths;

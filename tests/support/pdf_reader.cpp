@@ -42,29 +42,77 @@ std::string SquashedLine(const std::string& utf8) {
   return out;
 }
 
+namespace {
+
+// Where the page's lines end: 36 pt of top margin and 56 lines of 12 pt on Letter and A4.
+constexpr int kTextAreaBottom = 36 + 56 * 12;
+
+// Every page's text in the band of the page, each page's lines in the form of SquashedLine.
+std::vector<std::vector<std::string>> BandText(const std::string& path, int top, int height, bool& ok) {
+  std::string text;
+  const std::string crop = " -x 0 -y " + std::to_string(top) + " -W 10000 -H " + std::to_string(height);
+  ok = Output("pdftotext -layout -enc UTF-8" + crop + " " + Quoted(path) + " - 2>/dev/null", text);
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  const auto endLine = [&] {
+    line = SquashedLine(line);
+    if (!line.empty()) pages.back().push_back(line);
+    line.clear();
+  };
+  for (const char c : text) {
+    if (c == '\n') {
+      endLine();
+    } else if (c == '\f') {
+      endLine();
+      pages.emplace_back();
+    } else {
+      line += c;
+    }
+  }
+  endLine();
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+}  // namespace
+
 PdfContents ReadPdf(const std::string& path) {
   PdfContents pdf;
   std::string info;
-  std::string text;
-  if (!Output("pdfinfo " + Quoted(path) + " 2>/dev/null", info) ||
-      !Output("pdftotext -layout -enc UTF-8 " + Quoted(path) + " - 2>/dev/null", text)) {
-    return pdf;
-  }
-  pdf.ok = true;
+  if (!Output("pdfinfo " + Quoted(path) + " 2>/dev/null", info)) return pdf;
+  bool linesRead = false;
+  bool footersRead = false;
+  const auto body = BandText(path, 0, kTextAreaBottom, linesRead);
+  const auto feet = BandText(path, kTextAreaBottom, 10000, footersRead);
+  pdf.ok = linesRead && footersRead;
   pdf.pages = std::atoi(Field(info, "Pages").c_str());
   pdf.title = Field(info, "Title");
   pdf.creator = Field(info, "Creator");
   pdf.created = Field(info, "CreationDate");
   pdf.pageSize = Field(info, "Page size");
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    for (char& c : line) {
-      if (c == '\f') c = ' ';
-    }
-    line = SquashedLine(line);
-    if (!line.empty()) pdf.lines.push_back(line);
+  for (const auto& page : body) pdf.lines.insert(pdf.lines.end(), page.begin(), page.end());
+  for (const auto& page : feet) {
+    std::string footer;
+    for (const std::string& line : page) footer += (footer.empty() ? "" : " ") + line;
+    pdf.footers.push_back(footer);
   }
   return pdf;
+}
+
+std::vector<Bookmark> ReadOutline(const std::string& path) {
+  std::string text;
+  if (!Output("mutool show " + Quoted(path) + " outline 2>/dev/null", text)) return {};
+  // Each entry: a bar and a tab, the title in quotes, a tab, "#page=N&..."
+  std::vector<Bookmark> outline;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const auto open = line.find('"');
+    const auto close = line.rfind('"');
+    const auto page = line.find("#page=");
+    if (open == std::string::npos || close <= open || page == std::string::npos) continue;
+    outline.push_back({line.substr(open + 1, close - open - 1), std::atoi(line.c_str() + page + 6)});
+  }
+  return outline;
 }
 
 std::string RenderFirstPage(const std::string& pdf, const std::string& pngWithoutSuffix, int dpi) {

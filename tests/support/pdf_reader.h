@@ -13,9 +13,19 @@ struct PdfContents {
   std::string created;                  // the creation date as pdfinfo shows it
   std::string pageSize;                 // as pdfinfo gives it: "612 x 792 pts (letter)"
   std::vector<std::string> lines;       // the text laid out as on the page, runs of blanks as one, trimmed
+  std::vector<std::string> footers;     // each page's footer below its lines, in the same form
 };
 
 PdfContents ReadPdf(const std::string& path);
+
+struct Bookmark {
+  std::string title;
+  int page = 0;
+  bool operator==(const Bookmark&) const = default;
+};
+
+// The document's outline as mupdf's mutool reads it; empty when it cannot be read.
+std::vector<Bookmark> ReadOutline(const std::string& path);
 
 // The same form as PdfContents::lines gives a line.
 std::string SquashedLine(const std::string& utf8);

@@ -41,7 +41,7 @@ struct Files::Channel {
   }
 
   // Keeps the unread bytes and reads more after them; false when nothing more came (the end of
-  // the file, a Ctrl-Z, or a buffer full of one unfinished line).
+  // the file, a Ctrl-Z taken, or a buffer full of one unfinished line).
   bool Refill(const std::string& file) {
     if (atEnd) return false;
     if (buffer.empty()) buffer.resize(kTextBlockSize);
@@ -59,19 +59,24 @@ struct Files::Channel {
         atEnd = true;
         return false;
       }
-      const char* fresh = buffer.data() + bufferEnd;
-      // Nothing after a Ctrl-Z is part of the file.
-      if (const void* ctrlZ = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(got))) {
-        bufferEnd += static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - fresh);
-        atEnd = true;
-        return true;
-      }
       bufferEnd += static_cast<std::size_t>(got);
       return true;
     }
   }
 
-  bool HasByte(const std::string& file) { return bufferPos < bufferEnd || (Refill(file) && bufferPos < bufferEnd); }
+  // Nothing from a Ctrl-Z on is part of the file. The buffer may hold one: it is found where a
+  // line is taken, not in a pass of its own over every block read.
+  void EndAt(std::size_t at) {
+    bufferEnd = at;
+    atEnd = true;
+  }
+
+  bool HasByte(const std::string& file) {
+    if (bufferPos >= bufferEnd && !(Refill(file) && bufferPos < bufferEnd)) return false;
+    if (buffer[bufferPos] != kCtrlZ) return true;
+    EndAt(bufferPos);
+    return false;
+  }
 
   std::int64_t Size() {
     struct stat info {};
@@ -166,7 +171,12 @@ std::string Files::LineInput(int channel) {
     const char* begin = ch.buffer.data() + ch.bufferPos;
     const auto available = ch.bufferEnd - ch.bufferPos;
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
-    const std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - begin) : available;
+    std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - begin) : available;
+    if (const void* ctrlZ = std::memchr(begin, kCtrlZ, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - begin);
+      ch.EndAt(ch.bufferPos + length);
+      lineEnd = nullptr;
+    }
     // One byte over the limit is kept, so that a CR right at the limit is still taken off.
     if (line.size() < kMaxLineLength + 1) line.append(begin, std::min(length, kMaxLineLength + 1 - line.size()));
     ch.bufferPos += length;

@@ -33,10 +33,11 @@ class Files {
   // end is a ProgramError.
   std::string LineInput(int channel);
   bool Eof(int channel);
-  // The next whole lines as they stand in the file, each with its LF (without a Ctrl-Z or what
-  // follows it), straight from the read buffer: valid until the channel is used again. Empty when
-  // the next line is not wholly buffered (a last line without LF, one longer than the buffer):
-  // LineInput reads it. For scans that pass over many lines at once.
+  // The next whole lines as they stand in the read buffer, each with its LF, straight from the
+  // buffer: valid until the channel is used again. Empty when the next line is not wholly
+  // buffered (a last line without LF, one longer than the buffer): LineInput reads it. For scans
+  // that pass over many lines at once. They may hold a Ctrl-Z, which ends the file: such a scan
+  // passes only over the lines before the one that holds it, and reads that one with LineInput.
   std::string_view BufferedLines(int channel);
   // Passes over bytes of what BufferedLines gave.
   void SkipBuffered(int channel, std::size_t bytes);

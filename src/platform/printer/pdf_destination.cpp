@@ -1,19 +1,19 @@
 #include "platform/printer/pdf_destination.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "platform/printer/condensed_print.h"
-#include "platform/text/cp437.h"
 #include "platform/printer/pdf_font.h"
 #include "platform/printer/pdf_libraries.h"
+#include "platform/printer/placed_file.h"
+#include "platform/printer/report_date.h"
+#include "platform/printer/report_spool.h"
+#include "platform/text/cp437.h"
 
 namespace qf {
 
@@ -24,166 +24,123 @@ constexpr double kSideMargin = 12;
 constexpr double kTopMargin = 36;
 constexpr double kLargestLineHeight = 12;  // six lines an inch
 constexpr double kMeasureSize = 10;
+constexpr std::size_t kHeldSpoolBytes = 64 * 1024;
 
 // The creation date in the form PDF metadata takes: 2026-12-24T09:50:08+01:00.
-std::string LocalDateTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
+std::string CreationDate() {
+  const std::tm when = ReportTime();
   char text[40];
-  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return {};
+  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &when) == 0) return {};
   std::string date = text;
   if (date.size() > 2) date.insert(date.size() - 2, ":");
   return date;
 }
 
-class PdfDestination : public PrinterDestination {
+// The document of every finished report, drawn into a file: pages of the report's lines in the
+// condensed pitch, each with its footer, and a bookmark for each report.
+class PdfDrawing {
  public:
-  PdfDestination(std::string path, PaperSize paper) : path_(std::move(path)), paper_(paper) {}
-  ~PdfDestination() override { Close(); }
-
-  bool Send(std::string_view text) override {
-    if (!Drawing()) return false;
-    line_ += text;
-    return Flush();
-  }
-
-  bool Send(PrinterEvent event) override {
-    if (!Drawing()) return false;
-    if (event == PrinterEvent::LineEnd) {
-      DrawLine();
-    } else if (event == PrinterEvent::PageEnd) {
-      if (!line_.empty()) DrawLine();
-      cairo_show_page(cr_);
-      linesOnPage_ = 0;
-      pageEnded_ = true;
-    }
-    return Flush();
-  }
-
-  bool Retry() override { return Begin() && Flush(); }
-
-  bool FinishJob(std::string_view title) override {
-    if (!Begin()) return false;
-    if (surface_ != nullptr) {
-      if (!line_.empty()) DrawLine();
-      // A page end just before the end leaves an empty paper page, which is a page too.
-      if (linesOnPage_ == 0 && pageEnded_) cairo_show_page(cr_);
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, cp437::ToUtf8(title).c_str());
-      cairo_destroy(cr_);
-      cr_ = nullptr;
-      cairo_surface_finish(surface_);
-      const cairo_status_t status = cairo_surface_status(surface_);
-      cairo_surface_destroy(surface_);
-      surface_ = nullptr;
-      if (status != CAIRO_STATUS_SUCCESS) {
-        // The drawing itself failed (out of memory): this document cannot be finished.
-        reason_ = cairo_status_to_string(status);
-        Drop();
-        return false;
-      }
-    }
-    if (!Flush()) return false;
-    if (::fsync(fd_) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      reason_ = std::strerror(errno);
-      return false;
-    }
-    ::close(fd_);
-    fd_ = -1;
-    temporary_.clear();
-    return true;
-  }
-
-  void Close() override { Drop(); }
-
-  std::string Reason() const override { return reason_; }
-
- private:
-  // A document is under way and takes more pages (it is not finished and waiting to be renamed).
-  bool Drawing() {
-    if (!Begin()) return false;
-    if (surface_ != nullptr) return true;
-    reason_ = "the finished report is not in place yet";
-    return false;
-  }
-
-  // Starts a document when none is under way: the font, the temporary file and the first page.
-  bool Begin() {
-    if (fd_ >= 0) return true;
-    if (!LoadPdfLibraries(reason_)) return false;
-    if (!font_) font_ = FindCodePageFont();
-    if (!font_) {
-      reason_ = "no monospaced font with every code page 437 character is installed";
-      return false;
-    }
-    const std::filesystem::path target(path_);
-    // A folder could never be replaced by the finished file: say so now, not at the end.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(target, ignored)) {
-      reason_ = std::strerror(EISDIR);
-      return false;
-    }
-    std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-      reason_ = std::strerror(errno);
-      return false;
-    }
-    // The finished file gets the mode any new file of the user would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    fd_ = fd;
-    temporary_ = name;
-    unsent_.clear();
-    discard_ = false;
-    StartSurface();
-    return true;
-  }
-
-  void StartSurface() {
+  PdfDrawing(PaperSize paper, cairo_font_face_t* font, int fd) : fd_(fd) {
     const double pitch = kPointsPerInch / kCondensedCharsPerInch;
-    const double textWidth = kCondensedColumns * pitch;
-    double width = paper_.width;
-    double height = paper_.height;
-    if (textWidth + 2 * kSideMargin > width) std::swap(width, height);  // landscape
+    textWidth_ = kCondensedColumns * pitch;
+    double width = paper.width;
+    double height = paper.height;
+    if (textWidth_ + 2 * kSideMargin > width) std::swap(width, height);  // landscape
     surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, this, width, height);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quillfen");
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, LocalDateTime().c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
     cr_ = cairo_create(surface_);
     cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_set_font_face(cr_, font_.get());
+    cairo_set_font_face(cr_, font);
     cairo_set_font_size(cr_, kMeasureSize);
     cairo_text_extents_t measured{};
     cairo_text_extents(cr_, "M", &measured);
     const double advance = measured.x_advance > 0 ? measured.x_advance : kMeasureSize * 0.6;
     cairo_set_font_size(cr_, kMeasureSize * pitch / advance);
-    cairo_font_extents_t font{};
-    cairo_font_extents(cr_, &font);
-    left_ = (width - textWidth) / 2;
+    cairo_font_extents_t extents{};
+    cairo_font_extents(cr_, &extents);
+    left_ = (width - textWidth_) / 2;
     lineHeight_ = std::min(kLargestLineHeight, (height - 2 * kTopMargin) / kPdfLinesPerPage);
-    firstBaseline_ = kTopMargin + font.ascent;
+    firstBaseline_ = kTopMargin + extents.ascent;
+    // The footer stands in the middle of the bottom margin, below the page's lines.
+    const double textBottom = kTopMargin + kPdfLinesPerPage * lineHeight_;
+    footerBaseline_ = textBottom + (height - textBottom + extents.ascent - extents.descent) / 2;
+  }
+
+  ~PdfDrawing() {
+    discard_ = true;
+    if (cr_ != nullptr) cairo_destroy(cr_);
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  }
+
+  void SetTitle(std::string_view title) {
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, cp437::ToUtf8(title).c_str());
+  }
+
+  // A report begins on a new page, with its bookmark.
+  void BeginReport(const SpooledReport& report) {
+    report_ = &report;
+    page_ = 1;
     linesOnPage_ = 0;
-    pageEnded_ = false;
+    std::string bookmark = cp437::ToUtf8(report.title);
+    if (!report.start.category.empty()) bookmark += " (" + cp437::ToUtf8(report.start.category) + ")";
+    cairo_pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, bookmark.c_str(),
+                                  ("page=" + std::to_string(pagesBefore_ + 1) + " pos=[0 0]").c_str(), cairo_pdf_outline_flags_t{});
   }
 
-  // A paper page longer than a PDF page goes on on the next PDF page.
-  void DrawLine() {
-    if (linesOnPage_ == kPdfLinesPerPage) {
-      cairo_show_page(cr_);
-      linesOnPage_ = 0;
-    }
-    if (line_.find_first_not_of(' ') != std::string::npos) {
+  bool Line(const std::string& text) {
+    if (linesOnPage_ == kPdfLinesPerPage && !EndPage()) return false;
+    if (text.find_first_not_of(' ') != std::string::npos) {
       cairo_move_to(cr_, left_, firstBaseline_ + linesOnPage_ * lineHeight_);
-      cairo_show_text(cr_, cp437::ToUtf8(line_).c_str());
+      cairo_show_text(cr_, cp437::ToUtf8(text).c_str());
     }
-    line_.clear();
     ++linesOnPage_;
+    return true;
   }
 
-  // What the file has not taken is kept, so that a full disk loses nothing and doubles nothing.
+  // The end of a paper page, and of the report's last page.
+  bool EndPage() {
+    DrawFooter();
+    cairo_show_page(cr_);
+    ++page_;
+    ++pagesBefore_;
+    linesOnPage_ = 0;
+    return Flush();
+  }
+
+  // Every page is in the file.
+  bool Finish() {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(surface_);
+    const cairo_status_t status = cairo_surface_status(surface_);
+    if (status != CAIRO_STATUS_SUCCESS) {
+      // The drawing itself failed (out of memory).
+      reason_ = cairo_status_to_string(status);
+      return false;
+    }
+    return Flush();
+  }
+
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  // The category on the left, the page of the report in the middle, the day on the right.
+  void DrawFooter() {
+    const auto show = [&](const std::string& utf8, double share) {
+      if (utf8.empty()) return;
+      cairo_text_extents_t extents{};
+      cairo_text_extents(cr_, utf8.c_str(), &extents);
+      cairo_move_to(cr_, left_ + (textWidth_ - extents.x_advance) * share, footerBaseline_);
+      cairo_show_text(cr_, utf8.c_str());
+    };
+    show(cp437::ToUtf8(report_->start.category), 0);
+    show("page " + std::to_string(page_) + " of " + std::to_string(report_->pages), 0.5);
+    show(cp437::ToUtf8(report_->start.date), 1);
+  }
+
   static cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<PdfDestination*>(closure);
+    auto* self = static_cast<PdfDrawing*>(closure);
     if (!self->discard_) self->unsent_.append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
   }
@@ -193,10 +150,11 @@ class PdfDestination : public PrinterDestination {
       reason_ = cairo_status_to_string(cairo_status(cr_));
       return false;
     }
-    while (!unsent_.empty()) {
-      const ssize_t n = ::write(fd_, unsent_.data(), unsent_.size());
+    std::size_t done = 0;
+    while (done < unsent_.size()) {
+      const ssize_t n = ::write(fd_, unsent_.data() + done, unsent_.size() - done);
       if (n > 0) {
-        unsent_.erase(0, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
       } else if (n < 0 && errno == EINTR) {
         continue;
       } else {
@@ -204,38 +162,144 @@ class PdfDestination : public PrinterDestination {
         return false;
       }
     }
+    unsent_.clear();
     return true;
   }
 
-  // The document under way, if any, goes without a trace.
-  void Drop() {
-    discard_ = true;
-    if (cr_ != nullptr) cairo_destroy(cr_);
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    cr_ = nullptr;
-    surface_ = nullptr;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    unsent_.clear();
+  int fd_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  bool discard_ = false;
+  std::string unsent_;
+  double textWidth_ = 0, left_ = 0, lineHeight_ = 0, firstBaseline_ = 0, footerBaseline_ = 0;
+  const SpooledReport* report_ = nullptr;
+  int page_ = 1;
+  int pagesBefore_ = 0;
+  int linesOnPage_ = 0;
+  std::string reason_;
+};
+
+class PdfDestination : public PrinterDestination {
+ public:
+  PdfDestination(std::string path, PaperSize paper)
+      : path_(std::move(path)), paper_(paper), spool_(kPdfLinesPerPage), output_(path_) {}
+
+  bool StartReport(const ReportStart& start) override {
+    if (!Accepting()) return false;
+    spool_.Begin(start);
+    return true;
+  }
+
+  bool Send(std::string_view text) override {
+    if (!Accepting()) return false;
+    line_ += text;
+    return true;
+  }
+
+  bool Send(PrinterEvent event) override {
+    if (!Accepting()) return false;
+    if (event == PrinterEvent::LineEnd) {
+      spool_.AddLine(line_);
+      line_.clear();
+    } else if (event == PrinterEvent::PageEnd) {
+      if (!line_.empty()) spool_.AddLine(line_);
+      line_.clear();
+      spool_.AddPageEnd();
+    } else {
+      return Ready();
+    }
+    return Held();
+  }
+
+  bool Retry() override { return Ready() && (spool_.Held() == 0 || spool_.Write(reason_)); }
+
+  // PATH gets every report finished so far, drawn anew into a file beside it that takes its place.
+  bool FinishJob(std::string_view title) override {
+    if (spool_.UnderWay()) {
+      if (!line_.empty()) spool_.AddLine(line_);
+      line_.clear();
+      spool_.Finish(title);
+    }
+    if (placed_ == spool_.Finished().size()) return true;
+    if (!Ready() || !Draw()) return false;
+    placed_ = spool_.Finished().size();
+    return true;
+  }
+
+  // An unfinished report adds nothing, nor does one that was not yet in place.
+  void Close() override {
     line_.clear();
+    spool_.DropUnderWay();
+    if (placed_ < spool_.Finished().size()) spool_.DropLast();
+    output_.Drop();
+  }
+
+  std::string Reason() const override { return reason_; }
+
+ private:
+  // Nothing is taken while the destination is not ready, nor while a finished report waits to be
+  // put in place.
+  bool Accepting() {
+    if (!ready_ && !Ready()) return false;
+    if (placed_ == spool_.Finished().size()) return true;
+    reason_ = "the finished report is not in place yet";
+    return false;
+  }
+
+  // After a record: written out once enough are held.
+  bool Held() { return spool_.Held() < kHeldSpoolBytes || spool_.Write(reason_); }
+
+  // The libraries, a font, and a path that a finished file can replace, in a folder that takes one.
+  bool Ready() {
+    ready_ = false;
+    if (!LoadPdfLibraries(reason_)) return false;
+    if (!font_) font_ = FindCodePageFont();
+    if (!font_) {
+      reason_ = "no monospaced font with every code page 437 character is installed";
+      return false;
+    }
+    if (reason_ = UnreplaceableReason(path_); !reason_.empty()) return false;
+    ready_ = output_.CanMake(reason_);
+    return ready_;
+  }
+
+  bool Draw() {
+    if (!output_.Open(reason_)) return false;
+    bool drawn = true;
+    {
+      PdfDrawing drawing(paper_, font_.get(), output_.Descriptor());
+      drawing.SetTitle(spool_.Finished().front().title);
+      for (const SpooledReport& report : spool_.Finished()) {
+        drawing.BeginReport(report);
+        bool pages = true;
+        const bool read = spool_.Read(report, [&](const std::string* line) {
+          if (pages) pages = line != nullptr ? drawing.Line(*line) : drawing.EndPage();
+        }, reason_);
+        drawn = read && pages && drawing.EndPage();
+        if (!drawn) {
+          if (read) reason_ = drawing.Reason();
+          break;
+        }
+      }
+      if (drawn && !drawing.Finish()) {
+        reason_ = drawing.Reason();
+        drawn = false;
+      }
+    }
+    if (!drawn) {
+      output_.Drop();
+      return false;
+    }
+    return output_.Place(reason_);
   }
 
   std::string path_;
   PaperSize paper_;
   FontFacePtr font_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool discard_ = false;
-  std::string unsent_;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* cr_ = nullptr;
-  double left_ = 0;
-  double lineHeight_ = 0;
-  double firstBaseline_ = 0;
-  int linesOnPage_ = 0;
-  bool pageEnded_ = false;
+  ReportSpool spool_;
+  bool ready_ = false;      // the last check found the destination ready
+  std::size_t placed_ = 0;  // how many finished reports the file at path holds
+  PlacedFile output_;
   std::string line_;
   std::string reason_;
 };

@@ -13,7 +13,7 @@ namespace qf {
 
 #define QF_PDF_FUNCTIONS(F)                                                                                        \
   F(cairo_create) F(cairo_destroy) F(cairo_font_extents) F(cairo_font_face_destroy) F(cairo_font_face_status)     \
-  F(cairo_ft_font_face_create_for_pattern) F(cairo_move_to) F(cairo_pdf_surface_create_for_stream)               \
+  F(cairo_ft_font_face_create_for_pattern) F(cairo_move_to) F(cairo_pdf_surface_add_outline) F(cairo_pdf_surface_create_for_stream)               \
   F(cairo_pdf_surface_set_metadata) F(cairo_set_font_face) F(cairo_set_font_size) F(cairo_set_source_rgb)       \
   F(cairo_show_page) F(cairo_show_text) F(cairo_status) F(cairo_status_to_string) F(cairo_surface_destroy)        \
   F(cairo_surface_finish) F(cairo_surface_status) F(cairo_text_extents)

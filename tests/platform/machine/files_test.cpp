@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,18 +67,25 @@ TEST_F(FilesTest, LinesAcrossReadBlocksAndCrAtTheLengthLimit) {
   EXPECT_TRUE(files.Eof(1));
 }
 
-TEST_F(FilesTest, BufferedLinesGiveWholeLinesUpToACtrlZ) {
+TEST_F(FilesTest, BufferedLinesGiveWholeLinesAndLineInputEndsTheFileAtACtrlZ) {
   Files files;
-  files.OpenInput(1, Write("t", std::string("one\r\ntwo\nthr") + "ee\nfour\x1A" + "five\n"));
-  EXPECT_EQ(files.BufferedLines(1), "one\r\ntwo\nthree\n");
+  files.OpenInput(1, Write("t", std::string("one\r\ntwo\nthr") + "ee\nfour\r\x1A" + "five\nsix"));
+  // The buffer is given as it stands, a Ctrl-Z in it too: the scan stops before its line.
+  EXPECT_EQ(files.BufferedLines(1), "one\r\ntwo\nthree\nfour\r\x1A" "five\n");
   files.SkipBuffered(1, 5);
   EXPECT_EQ(files.LineInput(1), "two");
-  EXPECT_EQ(files.BufferedLines(1), "three\n");
   files.SkipBuffered(1, 6);
-  // A last line without LF is left to LineInput; nothing after the Ctrl-Z is seen.
-  EXPECT_EQ(files.BufferedLines(1), "");
+  // The line that holds the Ctrl-Z ends there, and so does the file.
   EXPECT_EQ(files.LineInput(1), "four");
   EXPECT_TRUE(files.Eof(1));
+  EXPECT_EQ(files.BufferedLines(1), "");
+  // A Ctrl-Z at the start of a line ends the file before it; in a later block, likewise.
+  for (const std::size_t before : {std::size_t{0}, std::size_t{3} << 17}) {
+    files.OpenInput(3, Write("v", std::string(before, 'x') + "\nlast\n\x1A" "after\n"));
+    EXPECT_EQ(files.LineInput(3).size(), std::min(before, Files::kMaxLineLength));
+    EXPECT_EQ(files.LineInput(3), "last");
+    EXPECT_TRUE(files.Eof(3)) << before;
+  }
   // A line longer than the buffer is never given whole.
   files.OpenInput(2, Write("u", std::string(1 << 20, 'x') + "\nshort\n"));
   EXPECT_EQ(files.BufferedLines(2), "");
@@ -99,7 +107,7 @@ TEST_F(FilesTest, FileCutShortOrGrownWhileReadIsReadAsItIsThen) {
 
   files.Rewind(1);
   EXPECT_EQ(files.LineInput(1), "line 0");
-  ::truncate(path.c_str(), 200000);
+  ASSERT_EQ(::truncate(path.c_str(), 200000), 0);
   int lines = 1;
   while (!files.Eof(1)) {
     (void)files.LineInput(1);
@@ -146,7 +154,7 @@ TEST_F(FilesTest, RecordsAcrossReadBlocksAndAFileThatGrows) {
   std::ofstream(path, std::ios::app | std::ios::binary) << "NEWRECRD";
   EXPECT_EQ(files.GetRecord(3, 20001), "NEWRECRD") << "a record past the end is looked for again";
   EXPECT_EQ(files.RecordCount(3), 20001);
-  ::truncate(path.c_str(), 100);
+  ASSERT_EQ(::truncate(path.c_str(), 100), 0);
   EXPECT_EQ(files.GetRecord(3, 15000), std::string(8, '\0'));
   EXPECT_EQ(files.RecordCount(3), 13);
 }

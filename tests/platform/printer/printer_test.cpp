@@ -77,6 +77,9 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
       {"text:" + missing, "text:" + missing + ": No such file or directory"},
       {"pdf:" + missing, "pdf:" + missing + ": No such file or directory"},
       {"pdf:" + dir_.string(), "pdf:" + dir_.string() + ": Is a directory"},
+      // A finished PDF would replace the node with a file.
+      {"pdf:" + fifo, "pdf:" + fifo + ": not a regular file"},
+      {"pdf:/dev/null", "pdf:/dev/null: not a regular file"},
       {"csv:" + missing, "csv:" + missing + ": No such file or directory"},
       {"csv:" + dir_.string(), "csv:" + dir_.string() + ": Is a directory"},
   };
@@ -96,6 +99,27 @@ TEST_F(PrinterTest, DestinationsThatCannotTakeTheBytesAreNotReadyWithTheReason) 
     printer.Close();
     EXPECT_FALSE(printer.HasUnsent());
     EXPECT_EQ(printer.NotReadyReason(), "");
+  }
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// The file the PDF is written to beside its path has a name only at the last moment, and that
+// name fits wherever the path's does.
+TEST_F(PrinterTest, APdfOfTheLongestNameThereIsGoesInPlace) {
+  for (const std::size_t length : {247u, 248u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string path = (dir_ / (std::string(length - 4, 'r') + ".pdf")).string();
+    Printer printer("pdf:" + path);
+    printer.Open();
+    ASSERT_TRUE(printer.StartCondensed()) << printer.NotReadyReason();
+    ASSERT_TRUE(printer.Print("Reporting on all.", true));
+    ASSERT_TRUE(printer.FinishReport("Reporting on all.")) << printer.NotReadyReason();
+    printer.Close();
+    EXPECT_TRUE(test::ReadWholeFile(path).starts_with("%PDF-"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+    std::filesystem::remove(path);
   }
 }
 

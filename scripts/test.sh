@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillfen twice (normal, and with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test in both; the real-terminal and print-queue tests run in the normal build only.
-# A third build with clang runs each fuzz target for a fixed number of inputs; a fourth, portable
+# A third build with clang builds the whole tree, tests included, with warnings as errors, and runs
+# only each fuzz target, for a fixed number of inputs; a fourth, portable
 # (no vector instructions, no threads), runs the scan's tests; a fifth, with Emscripten, builds the
 # web page and runs it in headless Chromium.
 set -euo pipefail
@@ -23,11 +24,11 @@ cmake --build "$root/build/sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
 
-echo "== fuzz build (clang, short runs)"
+echo "== clang build (the whole tree without a warning; the fuzz targets' short runs)"
 cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=OFF
+  -DQUILLFEN_FUZZ=ON -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$root/build/fuzz" -j "$jobs"
-ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs" -L fuzz
 
 echo "== portable build (the scan without vector instructions or threads)"
 cmake -S "$root" -B "$root/build/portable" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_PORTABLE=ON \

@@ -11,5 +11,6 @@ complete -c quillfen-data -n "__fish_seen_subcommand_from build" -l encoding -x 
 complete -c quillfen-data -n "__fish_seen_subcommand_from build" -l decimal-comma -d 'prices are written 1.299,00 or 1299,00'
 complete -c quillfen-data -n "__fish_seen_subcommand_from build" -l group-repeated -d 'a row repeating the description above is another price'
 complete -c quillfen-data -n "__fish_seen_subcommand_from build" -l strict -d 'treat warnings as errors'
+complete -c quillfen-data -n "__fish_seen_subcommand_from build" -l force -d 'write DIR even when an installed package owns it'
 complete -c quillfen-data -n "__fish_seen_subcommand_from export" -l force -d 'replace source files that differ from the export'
 complete -c quillfen-data -n "__fish_seen_subcommand_from $commands" -a '(__fish_complete_directories)'

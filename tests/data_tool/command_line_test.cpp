@@ -86,6 +86,7 @@ TEST(CommandLineTest, RefusesToReplaceAFolderHoldingFolders) {
   ScratchFolder scratch;
   test::WriteFiles(scratch / "source", test::MinimalSource());
   std::filesystem::create_directories(scratch / "home" / "documents");
+  test::WriteFiles(scratch / "home", {{"XT.SVV", ""}});  // a data directory, else it is refused before
   const auto run = RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "home"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("holds the folder documents"), std::string::npos) << run.err;
@@ -273,6 +274,24 @@ TEST(CommandLineTest, AnUnreadableFileIsNamedWithTheReason) {
   EXPECT_EQ(build.err, "cannot read: " + (scratch / "source" / "486.csv").string() +
                            ": Permission denied\nquillfen-data: 1 error, 0 warnings in 1 file; " +
                            (scratch / "other").string() + " left as it was\n");
+}
+
+}  // namespace
+}  // namespace qf::data_tool
+
+namespace qf::data_tool {
+namespace {
+
+// A report that cannot be written is a failure, said on the stream that still works.
+TEST(CommandLineTest, AFullOutputIsAFailure) {
+  const std::string toFull = "sh -c '\"$0\" \"$@\" >/dev/full' ";
+  const auto check = RunTool("check " + test::Quoted(QUILLFEN_SAMPLE_DIR), toFull);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "quillfen-data: standard output: No space left on device\n");
+  const auto help = RunTool("--help", toFull);
+  EXPECT_EQ(help.status, 1);
+  const auto errors = RunTool("check /nonexistent/quillfen", "sh -c '\"$0\" \"$@\" 2>/dev/full' ");
+  EXPECT_EQ(errors.status, 2) << "a usage error keeps its status";
 }
 
 }  // namespace

@@ -144,3 +144,42 @@ TEST(ExportTest, AgreesWithCheckOnWhatIsADefect) {
 
 }  // namespace
 }  // namespace qf::data_tool
+
+namespace qf::data_tool {
+namespace {
+
+// What a source cannot hold is refused before anything is written, naming the place.
+TEST(ExportTest, RefusesWhatNoSourceCanHold) {
+  struct Case {
+    std::string what;
+    test::Files damage;
+    std::string check;  // its line of check's report, if check finds it
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an item without a description", {{"XT.SVV", "Plain machine|1~1\r\n|2~1\r\n"}},
+       "XT.SVV:2: no description before the \"|\"\n",
+       "quillfen-data: export: XT.SVV:2: an item without a description, which a table cannot hold (its rows would "
+       "become prices of the item above); nothing exported\n"},
+      {"more vendors than a source numbers", {{"VENDORS.RE2", std::string(10000 * 68, ' ')}}, "",
+       "quillfen-data: export: VENDORS.RE2 holds 10000 records, more than the 9999 vendors a source numbers; "
+       "nothing exported\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    test::WriteFiles(scratch / "source", test::MinimalSource());
+    ASSERT_EQ(RunTool("build " + Quoted(scratch / "source") + " " + Quoted(scratch / "data")).status, 0);
+    test::WriteFiles(scratch / "data", c.damage);
+    if (!c.check.empty()) {
+      EXPECT_EQ(RunTool("check " + Quoted(scratch / "data")).out, c.check);
+    }
+    const auto run = RunTool("export " + Quoted(scratch / "data") + " " + Quoted(scratch / "out"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
+  }
+}
+
+}  // namespace
+}  // namespace qf::data_tool

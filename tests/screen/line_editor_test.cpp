@@ -139,7 +139,7 @@ TEST(EditLine, KeysThatEndTheEdit) {
       {ExtendedKey(scan::PgDn), "ab"},
   };
   for (const auto& [key, want] : cases) {
-    const Edit e = RunEdit("", [&](FakeProgram& f) { f.Type("ab"); f.backend.keys.push_back(key); });
+    const Edit e = RunEdit("", [&pressed = key](FakeProgram& f) { f.Type("ab"); f.backend.keys.push_back(pressed); });
     EXPECT_EQ(e.text, want);
     EXPECT_EQ(e.key, key);
   }

@@ -81,6 +81,11 @@ std::string VendorSource(const fs::path& dir, Notes& notes) {
     NotRead(dir, kVendorFileName, "no vendors exported", notes);
     return table;
   }
+  if (vendors->Count() > kHighestVendor) {
+    throw ToolError("export: " + std::string(kVendorFileName) + " holds " + std::to_string(vendors->Count()) +
+                    " records, more than the " + std::to_string(kHighestVendor) +
+                    " vendors a source numbers; nothing exported");
+  }
   for (std::int64_t n = 1; n <= vendors->Count(); ++n) {
     const std::string bytes = vendors->Get(n);
     const VendorRecord v = DecodeVendorRecord(bytes);
@@ -112,6 +117,12 @@ std::string CategorySource(const fs::path& dir, std::string_view category, Notes
     const ItemLine item = ParseItemLine((*lines)[i]);
     const bool whole = item.first >= 1 && item.count >= 1 && item.first == std::floor(item.first) &&
                        item.count == std::floor(item.count) && item.first + item.count < 1e9;
+    if (item.hasBar && whole && item.description.empty()) {
+      // A row without a description adds its price to the item above: the source has no form for it.
+      throw ToolError("export: " + listFile + ":" + std::to_string(i + 1) +
+                      ": an item without a description, which a table cannot hold (its rows would become prices of "
+                      "the item above); nothing exported");
+    }
     if (!item.hasBar || !whole || item.description.empty()) {
       notes.push_back(place + "not an item with a description and its records; not kept");
       continue;
@@ -202,7 +213,7 @@ ExportReport ExportDataDirectory(const fs::path& dir, const fs::path& source, bo
   if (!force) RefuseToReplaceEdits(source, files);
   const bool builds = CompareRebuilt(dir, files, notes);
   ReplaceDirectory(source, files);
-  return {std::move(notes), !builds || !CheckDataDirectory(dir).defects.errors() == 0};
+  return {std::move(notes), !builds || CheckDataDirectory(dir).defects.errors() != 0};
 }
 
 }  // namespace qf::data_tool

@@ -2,10 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 
 #include "build.h"
+#include "build_target.h"
 #include "check.h"
 #include "command_line/parse_command_line.h"
 #include "command_line/usage_error.h"
@@ -71,16 +75,21 @@ int Run(int argc, char** argv) {
 
   auto* build = app.add_subcommand("build", "Write a complete data directory DIR from the readable source in SOURCE.");
   build->add_option("SOURCE", source, "folder of the readable source (CSV tables and texts)")->required();
-  build->add_option("DIR", dir, "data directory to write; replaced as a whole when it exists")->required();
+  build->add_option("DIR", dir,
+                    "data directory to write: a new folder, or a data directory to rewrite (its other files kept)")
+      ->required();
   build->add_option("--separator", separator, "field separator of the tables: , ; or tab (default: found from the header)");
   build->add_option("--encoding", encoding, "encoding of the tables: utf-8 (default), cp1252 or latin1; the texts are UTF-8");
   build->add_flag("--decimal-comma", options.decimalComma, "prices are written 1.299,00 or 1299,00");
   build->add_flag("--group-repeated", options.groupRepeated,
                   "a row repeating the description of the item above is another price of that item");
   build->add_flag("--strict", strict, "treat warnings as errors");
+  build->add_flag("--force", force, "write DIR even when it belongs to an installed package");
   build->footer(
-      "Prints one line on success; warnings go to standard error as FILE:LINE: warning: ...\n"
-      "Exit status: 0 built, 1 a fault in the source (named by file, line and column), 2 usage error.");
+      "Prints one line on success. Every fault goes to standard error as FILE:LINE:COLUMN: ..., the first 50,\n"
+      "then a summary; warnings as FILE:LINE: warning: ... An existing DIR that holds other files and no data\n"
+      "file is refused, and so is a folder of an installed package unless --force is given.\n"
+      "Exit status: 0 built, 1 faults in the source or DIR refused, 2 usage error.");
 
   auto* check = app.add_subcommand("check", "Report every defect of the data directory DIR, one line each.");
   check->add_option("DIR", dir, "data directory to read")->required();
@@ -106,6 +115,13 @@ int Run(int argc, char** argv) {
     return Usage(e);
   }
 
+  const bool needsSource = !check->parsed();
+  if (dir.empty() || (needsSource && source.empty())) {
+    const std::string command = build->parsed() ? "build" : check->parsed() ? "check" : "export";
+    return Usage(qf::UsageError(std::string("an empty name is no folder: give ") +
+                                    (needsSource ? "SOURCE and DIR" : "DIR") + " a name",
+                                command));
+  }
   if (build->parsed()) {
     if (!separator.empty()) {
       options.separator = SeparatorNamed(separator);
@@ -116,6 +132,7 @@ int Run(int argc, char** argv) {
     options.encoding = *named;
     if (!IsFolder(source)) return Fail(source + ": not a folder", kUsage);
     if (SameFolder(source, dir)) return Usage(qf::UsageError("SOURCE and DIR must be different folders", "build"));
+    if (const auto refused = RefusedBuildTarget(dir, force)) return Fail(*refused);
     if (HoldsCurrentDirectory(dir)) {
       return Fail(dir + " holds the current directory, which build would leave deleted: run it from outside " + dir,
                   kUsage);
@@ -162,10 +179,8 @@ int Run(int argc, char** argv) {
   return report.defective ? kDefects : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Every failure ends with a message and the status the help gives, never with an abort.
+// Every failure ends with a message and the status the help gives, never with an abort.
+int RunReported(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const ToolError& e) {
@@ -181,4 +196,20 @@ int main(int argc, char** argv) {
   } catch (...) {
     return Fail("unexpected failure");
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = RunReported(argc, argv);
+  // A report that did not arrive is no success: a full disk or a closed pipe is a failure too.
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    const int error = errno;
+    Fail(std::string("standard output: ") + (error ? std::strerror(error) : "write error"));
+    status = status == 0 ? kDefects : status;
+  }
+  if (std::fflush(stderr) != 0 || std::ferror(stderr) || !std::cerr) status = status == 0 ? kDefects : status;
+  return status;
 }

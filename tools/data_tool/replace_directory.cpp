@@ -71,20 +71,38 @@ void ReplaceDirectory(const fs::path& target, const FileSet& files) {
   for (const auto& [name, bytes] : files) names.insert(name);
   const std::vector<fs::path> others = exists ? OtherEntries(clean, names) : std::vector<fs::path>{};
 
+  // The replaced folder's owner (when we may give it), group, mode and set-group-ID bit stay, so
+  // that it is the same folder to those who share it; a new folder follows the umask.
+  struct stat before {};
+  if (exists && ::stat(clean.c_str(), &before) != 0) throw ToolError(SystemError(clean, errno));
   const fs::path fresh = NewFolderBeside(clean, ".new-");
+  mode_t mode = 0;
+  if (exists) {
+    // As far as we may: the group only, unless root.
+    [[maybe_unused]] const int owned =
+        ::chown(fresh.c_str(), ::geteuid() == 0 ? before.st_uid : static_cast<uid_t>(-1), before.st_gid);
+    mode = before.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0777 & ~mask;
+  }
   try {
+    // Writable while the files go in; the group's set-group-ID bit already gives them its group.
+    if (::chmod(fresh.c_str(), mode | S_IRWXU) != 0) throw ToolError(SystemError(fresh, errno));
     for (const auto& [name, bytes] : files) WriteFile(fresh / name, bytes);
   } catch (...) {
+    ::chmod(fresh.c_str(), S_IRWXU);
     fs::remove_all(fresh, error);
     throw;
   }
-  ::chmod(fresh.c_str(), 0755);
   if (!exists) {
     if (::rename(fresh.c_str(), clean.c_str()) != 0) {
       const int e = errno;
       fs::remove_all(fresh, error);
       throw ToolError(SystemError(clean, e));
     }
+    if (::chmod(clean.c_str(), mode) != 0) throw ToolError(SystemError(clean, errno));
     return;
   }
   // Old folder aside, new one in its place, then the other files moved across.
@@ -95,8 +113,10 @@ void ReplaceDirectory(const fs::path& target, const FileSet& files) {
     fs::remove_all(fresh, error);
     throw ToolError(SystemError(clean, e));
   }
+  ::chmod(old.c_str(), S_IRWXU);  // its entries are moved out and removed, whatever its mode was
   if (::rename(fresh.c_str(), clean.c_str()) != 0) {
     const int e = errno;
+    ::chmod(old.c_str(), before.st_mode & 07777);
     ::rename(old.c_str(), clean.c_str());
     fs::remove_all(fresh, error);
     throw ToolError(SystemError(clean, e));
@@ -106,6 +126,7 @@ void ReplaceDirectory(const fs::path& target, const FileSet& files) {
       throw ToolError(SystemError(old / name, errno) + " (left in " + old.string() + ")");
     }
   }
+  if (::chmod(clean.c_str(), mode) != 0) throw ToolError(SystemError(clean, errno));
   for (const auto& name : names) fs::remove(old / name, error);
   if (::rmdir(old.c_str()) != 0) throw ToolError(SystemError(old, errno));
 }

@@ -38,31 +38,41 @@ std::string PlaceText(const SourcePlace& place) {
   return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column);
 }
 
-std::string QuotedText(std::string_view utf8) {
-  constexpr int kLongest = 60;
-  std::string quoted = "\"";
-  int characters = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    if (characters == kLongest) {
-      quoted += "\u2026";
-      break;
+namespace {
+// Appends the characters of utf8 with control characters and bytes of no character escaped
+// (\x1b), at most limit of them, then "…" if there were more.
+void AppendEscaped(std::string& out, std::string_view utf8, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t pos = 0; pos < utf8.size(); ++characters) {
+    if (characters == limit) {
+      out += "\u2026";
+      return;
     }
     const std::size_t start = pos;
     const auto ch = cp437::DecodeUtf8(utf8, pos);
-    if (!ch || *ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0)) {
-      const std::size_t end = ch ? pos : start + 1;
-      for (std::size_t i = start; i < end; ++i) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(utf8[i])));
-        quoted += buffer;
-      }
-      pos = end;
-    } else {
-      quoted.append(utf8.substr(start, pos - start));
+    if (ch && *ch >= 0x20 && *ch != 0x7F && !(*ch >= 0x80 && *ch < 0xA0)) {
+      out.append(utf8.substr(start, pos - start));
+      continue;
     }
-    ++characters;
+    for (std::size_t i = start; i < pos; ++i) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(utf8[i])));
+      out += buffer;
+    }
   }
+}
+}  // namespace
+
+std::string QuotedText(std::string_view utf8) {
+  std::string quoted = "\"";
+  AppendEscaped(quoted, utf8, 60);
   return quoted + "\"";
+}
+
+std::string EscapedText(std::string_view utf8) {
+  std::string escaped;
+  AppendEscaped(escaped, utf8, std::string_view::npos);
+  return escaped;
 }
 
 int CharacterCount(std::string_view utf8) {

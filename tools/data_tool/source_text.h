@@ -19,6 +19,8 @@ std::string PlaceText(const SourcePlace& place);
 // Source text as a message quotes it: in double quotes, control characters escaped (\x1b), cut
 // with "…" after 60 characters, so that no field can drive the terminal or flood the message.
 std::string QuotedText(std::string_view utf8);
+// The same without the quotes and the cut, for names such as those of files.
+std::string EscapedText(std::string_view utf8);
 
 // The characters of UTF-8 text, counted as a column count.
 int CharacterCount(std::string_view utf8);

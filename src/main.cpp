@@ -16,6 +16,7 @@
 #include "core/program_state.h"
 #include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/signals/signal_watch.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
 #include "query/term_prefilter.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<qf::Backend> backend;
   std::ofstream snapshotFile;
   if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
+  // A signal that ends a key script's run still lets the printer write what it holds.
+  if (options.headless) qf::signal_watch::InstallWithoutTerminal();
   int status = Run(*backend, options.printer, options.data);
   backend.reset();
   std::ostream* snapshots = SnapshotStream(options, snapshotFile);

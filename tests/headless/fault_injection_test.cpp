@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -297,6 +298,44 @@ TEST_F(FaultInjection, PdfOfASecondReportThatCannotBeWrittenKeepsTheFirstAndGets
   }
   std::signal(SIGXFSZ, previous);
   ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
+// A signal that ends the program in the middle of a long report, here while the list file is
+// read: a text file has every line printed before it (none held back is lost), and a PDF leaves
+// no temporary file at all, even after SIGKILL.
+TEST_F(FaultInjection, ASignalInTheMiddleOfAReportLosesNoPrintedLineAndLeavesNoTemporary) {
+  std::string list;
+  for (int n = 1; n <= 12000; ++n) list += "Item " + std::to_string(n) + "|1~1\r\n";
+  folder_.Write("386.SVV", list);
+  const std::string keys = Keys("<ENTER><ENTER><F4><ENTER>c<ENTER>");
+  const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "text:whole.txt"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string report = folder_.Read("whole.txt");
+  // The scan reads its list a block at a time: after the sample pass's block the report's scan
+  // reads from the start again, and the signal comes in the read of its second block.
+  constexpr long long kBlock = 128 * 1024;
+  const std::size_t firstBlockItems = std::count(list.begin(), list.begin() + kBlock, '\n');
+  const std::string lastBefore = "Item " + std::to_string(firstBlockItems) + ".";
+  ASSERT_NE(report.find(lastBefore), std::string::npos);
+  const auto entries = [&] { return std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()); };
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGTERM, SIGKILL}) {
+    for (const std::string kind : {"text", "pdf"}) {
+      if (kind == "text" && signal == SIGKILL) continue;  // nothing can write then
+      SCOPED_TRACE(kind + " ended by signal " + std::to_string(signal));
+      const auto before = entries();
+      auto env = FaultEnvironment("386.SVV", 2 * kBlock, "signal");
+      env.emplace_back("QUILLFEN_FAULT_SIGNAL", std::to_string(signal));
+      const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", kind + ":cut"}, env);
+      EXPECT_EQ(run.status, 128 + signal) << run.err;
+      if (kind == "text") {
+        const std::string cut = folder_.Read("cut");
+        EXPECT_TRUE(report.starts_with(cut));
+        EXPECT_NE(cut.find(lastBefore), std::string::npos) << "the lines held back are written";
+        fs::remove(folder_ / "cut");
+      }
+      EXPECT_EQ(entries(), before) << "nothing is left beside the report";
+    }
+  }
 }
 
 // Snapshots written to a file that stops growing at the start of every line and in its middle:

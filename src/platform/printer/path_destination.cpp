@@ -83,6 +83,21 @@ bool PathDestination::Write(std::string_view bytes, std::size_t& done) {
   return done == bytes.size();
 }
 
+void PathDestination::WriteAtEnd(std::string_view bytes) {
+  // No wait: a device that does not take them at once keeps the program from ending no longer.
+  const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+}
+
 void PathDestination::CloseFile() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -28,6 +28,7 @@ class PathDestination : public ByteDestination {
 
  protected:
   bool Write(std::string_view bytes, std::size_t& taken) override;
+  void WriteAtEnd(std::string_view bytes) override;
   // Whether the destination holds anything: bytes of this run, or a file that is not empty.
   bool HoldsBytes() const;
 

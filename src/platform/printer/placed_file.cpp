@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/signals/ending_actions.h"
+
 namespace qf {
 
 namespace {
@@ -82,7 +84,7 @@ bool PlacedFile::Open(std::string& reason) {
   for (int attempt = 0; attempt < kNameTries && fd_ < 0; ++attempt) {
     const std::string name = HiddenNameBeside(path_);
     fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) named_ = name;
+    if (fd_ >= 0) Name(name);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) reason = std::strerror(errno);
@@ -104,7 +106,7 @@ bool PlacedFile::Place(std::string& reason) {
   for (int attempt = 0; attempt < kNameTries && named_.empty(); ++attempt) {
     const std::string name = HiddenNameBeside(path_);
     if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      named_ = name;
+      Name(name);
     } else if (errno != EEXIST) {
       break;
     }
@@ -114,7 +116,7 @@ bool PlacedFile::Place(std::string& reason) {
     Drop();
     return false;
   }
-  named_.clear();
+  Unname();
   ::close(fd_);
   fd_ = -1;
   return true;
@@ -124,7 +126,19 @@ void PlacedFile::Drop() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!named_.empty()) ::unlink(named_.c_str());
+  Unname();
+}
+
+void PlacedFile::Name(const std::string& name) {
+  named_ = name;
+  RegisterEndingAction(Unlink, this);
+}
+
+void PlacedFile::Unname() {
+  UnregisterEndingAction(Unlink, this);
   named_.clear();
 }
+
+void PlacedFile::Unlink(void* file) { ::unlink(static_cast<PlacedFile*>(file)->named_.c_str()); }
 
 }  // namespace qf

@@ -30,6 +30,11 @@ class PlacedFile {
   void Drop();
 
  private:
+  // The file has the hidden name, which a signal that ends the program removes.
+  void Name(const std::string& name);
+  void Unname();
+  static void Unlink(void* file);
+
   std::string path_;
   int fd_ = -1;
   std::string named_;  // the hidden name the file has, if any

@@ -6,6 +6,7 @@
 #include "platform/printer/library_destinations.h"
 #include "platform/printer/path_destination.h"
 #include "platform/printer/report_date.h"
+#include "platform/signals/ending_actions.h"
 
 namespace qf {
 
@@ -74,13 +75,25 @@ bool IsUnknownDestinationKind(std::string_view destination) {
 }
 
 Printer::Printer(std::string destination) : destinationName_(std::move(destination)) {}
-Printer::~Printer() { Close(); }
+Printer::~Printer() {
+  UnregisterEndingAction(AtEnd, this);
+  Close();
+}
+
+void Printer::AtEnd(void* printer) {
+  auto* self = static_cast<Printer*>(printer);
+  if (self->destination_) self->destination_->SendHeldAtEnd();
+}
 
 void Printer::Open() {
   Close();
   // Made once: a destination keeps what the run has sent it (the reports of a PDF) from one
   // opening of the channel to the next.
-  if (!destination_) destination_ = MakeDestination(destinationName_);
+  if (!destination_) {
+    destination_ = MakeDestination(destinationName_);
+    // What is held back was printed: it goes out even when a signal ends the program.
+    RegisterEndingAction(AtEnd, this);
+  }
   open_ = true;
   column_ = 0;
 }

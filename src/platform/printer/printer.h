@@ -71,6 +71,8 @@ class Printer {
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
+  // The ending action: from a signal handler, what the destination holds goes out.
+  static void AtEnd(void* printer);
   // Notes the outcome of an attempt: the reason when it failed.
   bool Outcome(bool ok);
   // After sends that went through: what is held goes out too unless the printer holds back.

@@ -25,29 +25,54 @@ std::string_view EncodeEvent(ByteForm form, PrinterEvent event) {
   return "";
 }
 
+namespace {
+
+// Marks a change of what is held, for a signal handler to leave alone.
+class Changing {
+ public:
+  explicit Changing(volatile std::sig_atomic_t& flag) : flag_(flag) { flag_ = 1; }
+  ~Changing() { flag_ = 0; }
+  Changing(const Changing&) = delete;
+  Changing& operator=(const Changing&) = delete;
+
+ private:
+  volatile std::sig_atomic_t& flag_;
+};
+
+}  // namespace
+
 bool ByteDestination::Send(std::string_view text) {
-  AppendEncoded(form_, text, unsent_);
+  {
+    const Changing changing(changing_);
+    AppendEncoded(form_, text, unsent_);
+  }
   return Added();
 }
 
-bool ByteDestination::Send(PrinterEvent event) {
-  unsent_ += EncodeEvent(form_, event);
-  return Added();
-}
+bool ByteDestination::Send(PrinterEvent event) { return SendBytes(EncodeEvent(form_, event)); }
 
 bool ByteDestination::SendBytes(std::string_view bytes) {
-  unsent_ += bytes;
+  {
+    const Changing changing(changing_);
+    unsent_ += bytes;
+  }
   return Added();
 }
 
 void ByteDestination::Close() {
+  const Changing changing(changing_);
   unsent_.clear();
   failed_ = false;
+}
+
+void ByteDestination::SendHeldAtEnd() {
+  if (changing_ == 0 && !unsent_.empty()) WriteAtEnd(unsent_);
 }
 
 bool ByteDestination::Added() { return unsent_.size() < kHeldBytes && !failed_ ? true : WriteOut(); }
 
 bool ByteDestination::WriteOut() {
+  const Changing changing(changing_);
   std::size_t taken = 0;
   const bool ready = Write(unsent_, taken);
   unsent_.erase(0, taken);

@@ -1,6 +1,7 @@
 // What the printer sends to where its output goes: text of a line, and the printer's own events
 // (the condensed-print switch, line ends, page ends), never re-read from the bytes.
 #pragma once
+#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ class PrinterDestination {
   virtual bool FinishJob(std::string_view title) = 0;
   // The channel closes: whatever was gathered and not finished is dropped.
   virtual void Close() = 0;
+  // From a signal handler as the program ends: what was printed and is still held goes out if it
+  // can, with async-signal-safe calls only.
+  virtual void SendHeldAtEnd() {}
   // Why the last attempt failed, such as "Permission denied" or "queue stopped".
   virtual std::string Reason() const = 0;
 };
@@ -76,11 +80,14 @@ class ByteDestination : public PrinterDestination {
   bool Retry() override { return WriteOut(); }
   bool SendHeld() override { return failed_ ? false : unsent_.empty() || WriteOut(); }
   void Close() override;
+  void SendHeldAtEnd() override;
 
  protected:
   // Writes as much of bytes as the sink takes and sets taken to how many it took; returns false
   // when the sink is not ready. Called with no bytes too, so that every attempt asks the sink.
   virtual bool Write(std::string_view bytes, std::size_t& taken) = 0;
+  // The same from a signal handler: as much as the sink takes at once, async-signal-safe.
+  virtual void WriteAtEnd(std::string_view) {}
   bool HasUnsent() const { return !unsent_.empty(); }
   ByteForm Form() const { return form_; }
   // Bytes of the destination's own, not encoded in its form.
@@ -94,6 +101,8 @@ class ByteDestination : public PrinterDestination {
   ByteForm form_;
   std::string unsent_;
   bool failed_ = false;  // the last write did not take everything
+  // Set while unsent_ changes or is being written, when a signal handler must leave it alone.
+  volatile std::sig_atomic_t changing_ = 0;
 };
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/signals/ending_actions.h"
 #include "platform/signals/ending_signal.h"
 
 namespace qf::signal_watch {
@@ -81,6 +82,7 @@ void OnEndingSignal(int signal) {
   if (const int first = PendingEndingSignal()) {
     // Asked twice: the run is not listening.
     PutTerminalBack();
+    RunEndingActions();
     EndBy(first);
   }
   NoteEndingSignal(signal);
@@ -102,7 +104,13 @@ void OnFatalSignal(int signal) {
   // The alarm of an ending signal that the run did not answer in time.
   const int ending = PendingEndingSignal();
   PutTerminalBack();
+  RunEndingActions();
   EndBy(signal == SIGALRM && ending != 0 ? ending : signal);
+}
+
+void OnSignalWithoutTerminal(int signal) {
+  RunEndingActions();
+  EndBy(signal);
 }
 
 void Catch(int signal, void (*handler)(int), bool restart, bool overrideHandler) {
@@ -137,6 +145,15 @@ bool Install() {
   for (const int signal : kFatal) Catch(signal, OnFatalSignal, true, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnFatalSignal, true, false);
   installed = true;
+  return true;
+}
+
+bool InstallWithoutTerminal() {
+  if (installed) return true;
+  ours.fill(false);
+  for (const int signal : kEnding) Catch(signal, OnSignalWithoutTerminal, false, true);
+  for (const int signal : kFatal) Catch(signal, OnSignalWithoutTerminal, true, false);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnSignalWithoutTerminal, true, false);
   return true;
 }
 

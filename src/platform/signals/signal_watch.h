@@ -5,6 +5,7 @@
 //   measure it again. The handlers only note these and wake a waiting poll through a pipe.
 // - Every other signal whose default action ends the process puts the terminal back from the
 //   handler and then ends the process by that default action.
+// Whatever ends the process from a handler runs the registered ending actions first.
 // A handler may call only async-signal-safe functions: what puts the terminal back is prepared
 // beforehand (SetRestoreBytes) and written as it stands.
 #pragma once
@@ -16,6 +17,9 @@ namespace qf::signal_watch {
 // screen is set up, so that the curses library keeps its own off these signals). False when the
 // wake-up pipe cannot be made.
 bool Install();
+// For a run without a terminal (a key script): every signal whose default action ends the
+// process runs the ending actions, then ends it by that default action.
+bool InstallWithoutTerminal();
 // Puts the previous handlers back. Safe to call twice.
 void Uninstall();
 

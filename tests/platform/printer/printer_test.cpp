@@ -13,6 +13,7 @@
 #include "platform/printer/paper_size.h"
 #include "platform/printer/path_destination.h"
 #include "platform/printer/printer.h"
+#include "platform/signals/ending_actions.h"
 #include "support/temp_folder.h"
 
 namespace qf {
@@ -279,6 +280,23 @@ TEST_F(PrinterTest, HeldBackLinesGoOutWhenSentOnAndWhenTheChannelCloses) {
   ASSERT_TRUE(printer.Print("two", true));
   printer.Close();
   EXPECT_EQ(test::ReadWholeFile(path), "\x0Fone\r\ntwo\r\n");
+}
+
+// A signal that ends the program runs the ending actions: the held lines go out from there, and
+// a file not yet opened is opened for them.
+TEST_F(PrinterTest, HeldBackLinesGoOutWhenASignalEndsTheProgram) {
+  for (const std::string prefix : {"", "text:"}) {
+    SCOPED_TRACE(prefix);
+    const auto path = (dir_ / ("out" + prefix)).string();
+    Printer printer(prefix + path);
+    printer.HoldBack(true);
+    printer.Open();
+    ASSERT_TRUE(printer.Print("one", true));
+    ASSERT_TRUE(printer.Print("two", true));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    RunEndingActions();
+    EXPECT_EQ(test::ReadWholeFile(path), prefix.empty() ? "one\r\ntwo\r\n" : "one\ntwo\n");
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Preloaded into quillfen by the fault-injection tests: reads of one file fail with EIO, or the
-// file shrinks to half its size, once a given number of its bytes has been read.
-//   QUILLFEN_FAULT_FILE   the file's name as the program opens it (386.SVV)
-//   QUILLFEN_FAULT_AFTER  how many of its bytes are read before the fault
-//   QUILLFEN_FAULT_KIND   "eio" (the default) or "shrink"
+// file shrinks to half its size, or a signal arrives in the read, once a given number of its bytes
+// has been read.
+//   QUILLFEN_FAULT_FILE    the file's name as the program opens it (386.SVV)
+//   QUILLFEN_FAULT_AFTER   how many of its bytes are read before the fault
+//   QUILLFEN_FAULT_KIND    "eio" (the default), "shrink" or "signal"
+//   QUILLFEN_FAULT_SIGNAL  for "signal": its number
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -41,6 +44,10 @@ long long Allowed(std::size_t count) {
       shrunk = true;
     }
     return wanted;
+  }
+  if (taken >= after && std::strcmp(Env("QUILLFEN_FAULT_KIND"), "signal") == 0) {
+    ::kill(::getpid(), std::atoi(Env("QUILLFEN_FAULT_SIGNAL")));
+    for (;;) ::pause();  // until the signal ends the process
   }
   if (taken >= after) return -1;
   return taken + wanted > after ? after - taken : wanted;

@@ -1,6 +1,6 @@
 // Any bytes from the terminal, arriving in pieces cut at any points: every call of the decoder
 // takes at least one byte while bytes are there, puts back only what it took, and gives only
-// key strings the keyboard can take.
+// key strings the keyboard can take, and pastes of characters the line editor can take.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -41,6 +41,14 @@ void CheckKey(const qf::KeyString& key) {
   if (!single && !extended) std::abort();
 }
 
+void CheckPaste(const qf::PastedText& pasted) {
+  if (pasted.text.size() > qf::PastedText::kMostPasted) std::abort();
+  for (const char c : pasted.text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127 || code == 255) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t before = source.Position();
     const qf::DecodedKey decoded = decoder.Next(source);
     if (decoded.kind == qf::DecodedKey::Kind::Key) CheckKey(decoded.key);
+    if (decoded.kind == qf::DecodedKey::Kind::Paste) CheckPaste(decoded.pasted);
     idle = source.Position() > before ? 0 : idle + 1;
     if (idle > 64) std::abort();
   }

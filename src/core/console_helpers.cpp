@@ -62,7 +62,8 @@ KeyString WaitKey(Program& p) {
     // With the diagnostics line on, wake every clock tick to keep its figures live.
     p.m.IdleForKey(p.diagnosticsOn ? 1.0 / kTicksPerSecond : -1.0);
   }
-  if (key == "~") {
+  // A pasted "~" is a character of the paste.
+  if (key == "~" && !p.m.keyboard.TookPaste()) {
     if (p.diagnosticsOn) {
       p.diagnosticsOn = false;
     } else {

@@ -28,6 +28,17 @@ const char* CommandToken(const KeyString& key) {
   }
 }
 
+// The key just taken as it is typed: a paste's first character with the rest of the paste, as
+// far as the echo has room after what is typed already (one short tone for what is dropped).
+std::string Typed(Program& p, const KeyString& key, std::size_t typedSoFar) {
+  if (!p.m.keyboard.TookPaste()) return key;
+  const PasteRest rest = p.m.keyboard.TakePasteRest();
+  const std::string pasted = key + rest.text;
+  const std::size_t room = kMaxTyped > typedSoFar ? kMaxTyped - typedSoFar : 0;
+  if (rest.cut || pasted.size() > room) Sound(p, kShortTone);
+  return pasted.substr(0, room);
+}
+
 }  // namespace
 
 void ReadChoice(Program& p, std::string& result) {
@@ -46,9 +57,10 @@ void ReadChoice(Program& p, std::string& result) {
       con.At(con.Row(), con.Col() - 1).ch = ' ';
       con.Touch();
     }
+    const std::string typed = Typed(p, key, 0);
     con.Locate(kEchoRow, kEchoCol);
-    con.Print(key);
-    result = std::string(kFirstKeyMark) + key;
+    con.Print(typed);
+    result = std::string(kFirstKeyMark) + typed;
     ReadChoiceRest(p, result);
     return;
   }
@@ -93,13 +105,15 @@ void ReadChoiceRest(Program& p, std::string& result) {
       typed.pop_back();
       continue;
     }
-    if (typed.size() >= kMaxTyped) {
+    if (typed.size() >= kMaxTyped && !p.m.keyboard.TookPaste()) {
       Sound(p, kShortTone);
       continue;
     }
+    const std::string more = Typed(p, key, typed.size());
+    if (more.empty()) continue;
     con.Locate(kEchoRow, next);
-    con.Print(key);
-    typed += ch;
+    con.Print(more);
+    typed += more;
   }
 }
 

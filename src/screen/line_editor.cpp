@@ -1,5 +1,8 @@
 #include "screen/line_editor.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/console_helpers.h"
 #include "core/text.h"
 #include "core/tones.h"
@@ -11,6 +14,14 @@ namespace {
 // What a special key did: the edit goes on with the next key, the edit ends, or the key goes on
 // to the checks for ordinary keys.
 enum class KeyOutcome { NextKey, EndEdit, GoOn };
+
+// A character the field takes: the printable ones of code page 437 (32 to 126 and 128 to 254,
+// the letters of the data), code 255, the no-break space, as a blank.
+std::optional<char> FieldCharacter(unsigned char ch) {
+  if (ch == 0xFF) return ' ';
+  if (ch < 32 || ch == 127) return std::nullopt;
+  return static_cast<char>(ch);
+}
 
 struct Field {
   Program& p;
@@ -135,6 +146,39 @@ struct Field {
     }
   }
 
+  // A paste is typed as its characters, except that what would pass the field's end is dropped,
+  // with one short tone, instead of typing over the last position again and again; in insert
+  // mode the text after the cursor is never pushed out.
+  void Paste(const std::string& pasted, bool cut) {
+    if (Length() > maximum) {
+      Sound(p, kShortTone);
+      return;
+    }
+    std::string typed;
+    for (const char ch : pasted) {
+      if (const auto taken = FieldCharacter(static_cast<unsigned char>(ch))) typed += *taken;
+    }
+    const auto at = static_cast<std::size_t>(position - 1);
+    std::size_t room = 0;
+    if (con().Col() - col0 + 1 > Length()) {
+      // After the text's end, as typing there appends.
+      room = static_cast<std::size_t>(maximum - Length());
+      text += typed.substr(0, room);
+    } else if (insertMode) {
+      room = static_cast<std::size_t>(maximum - Length());
+      text.insert(at, typed.substr(0, room));
+    } else {
+      room = static_cast<std::size_t>(maximum) - at;
+      text.replace(at, std::min(typed.size(), room), typed.substr(0, room));
+    }
+    const std::size_t kept = std::min(typed.size(), room);
+    position = std::min(position + static_cast<int>(kept), maximum);
+    if (cut || kept < typed.size()) Sound(p, kShortTone);
+    At(1);
+    con().Print(text);
+    At(position);
+  }
+
   // Removes the character before the cursor (for Del, the one that was under it).
   void Backspace(bool fromDel) {
     Console& c = con();
@@ -193,6 +237,12 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
     f.Refresh();
     con.SetColour(textFore, textBack);
 
+    if (p.m.keyboard.TookPaste()) {
+      const PasteRest rest = p.m.keyboard.TakePasteRest();
+      f.Paste(key + rest.text, rest.cut);
+      continue;
+    }
+
     if (f.position == 1 && key == "\\") {
       f.Recall();
       continue;
@@ -220,8 +270,8 @@ void EditLine(Program& p, std::string& text, int maximum, KeyString& key, int pa
       text += static_cast<char>(kEsc);
       return;
     }
-    if (ch >= 32 && ch <= 126) {
-      f.Type(static_cast<char>(ch));
+    if (const auto typed = FieldCharacter(ch)) {
+      f.Type(*typed);
     } else if (ch == kBackspace) {
       f.Backspace(fromDel);
     } else if (ch == kTab) {

@@ -53,6 +53,12 @@ TEST(ReadChoice, TokensAndTypedText) {
       {"typed then PgUp", [](FakeProgram& f) { f.Type("4"); f.Press(scan::PgUp); }, "\\PAGEUP\\", {}},
       {"typed then F3", [](FakeProgram& f) { f.Type("4"); f.Press(scan::F3); }, "\\F3\\", {}},
       {"lower case kept", [](FakeProgram& f) { f.Type("ab"); f.Key(kEnter); }, "ab", {}},
+      {"a paste is typed", [](FakeProgram& f) { f.Paste("12"); f.Key(kEnter); }, "12", {}},
+      {"a paste after a key", [](FakeProgram& f) { f.Type("1"); f.Paste("23"); f.Key(kEnter); }, "123", {}},
+      {"a paste past column 80: one tone", [](FakeProgram& f) { f.Paste(std::string(70, '7')); f.Key(kEnter); },
+       std::string(61, '7'), {kShort}},
+      {"a paste into a full echo: one tone", [](FakeProgram& f) { f.Type(std::string(61, '7')); f.Paste("88"); f.Key(kEnter); },
+       std::string(61, '7'), {kShort}},
   };
   for (const Case& c : cases) {
     FakeProgram fake;

@@ -96,6 +96,47 @@ TEST(EditLine, EdgesOfAFullField) {
   }
 }
 
+TEST(EditLine, APasteIsTypedAsFarAsTheFieldGoes) {
+  struct Case {
+    const char* name;
+    std::string start;
+    std::function<void(FakeProgram&)> keys;
+    std::string want;
+    std::vector<std::string> sounds;
+    int cursorCol;
+  };
+  const Case cases[] = {
+      {"a paste that fits", "", [](FakeProgram& f) { f.Paste("386SX 4MB"); f.Type("!"); f.Key(kEnter); }, "386SX 4MB!", {}, 43},
+      {"past the end: dropped with one tone, the last letter kept", "",
+       [](FakeProgram& f) { f.Paste(kAlphabet + "ZZZZ"); f.Key(kEnter); }, kAlphabet, {kShort}, 57},
+      {"over the text from its middle", kAlphabet,
+       [](FakeProgram& f) { for (int i = 0; i < 20; ++i) f.Press(scan::Right); f.Paste("12345678"); f.Key(kEnter); },
+       "ABCDEFGHIJKLMNOPQRST12345", {kShort}, 57},
+      {"insert never pushes out the text after the cursor", "ABCDE",
+       [](FakeProgram& f) { f.Press(scan::Ins); f.Press(scan::Right); f.Paste(std::string(23, 'x')); f.Key(kEnter); },
+       "A" + std::string(20, 'x') + "BCDE", {kShort}, 54},
+      {"a backslash at the start is a character", "old", [](FakeProgram& f) { f.Paste("\\ab"); f.Key(kEnter); }, "\\ab", {}, 36},
+      {"a pasted ~ is a character", "", [](FakeProgram& f) { f.Paste("~x"); f.Key(kEnter); }, "~x", {}, 35},
+      {"characters the terminal lost: one tone", "", [](FakeProgram& f) { f.Paste("ab", true); f.Key(kEnter); }, "ab", {kShort}, 35},
+      {"a text longer than the field takes none", kAlphabet + "Z",
+       [](FakeProgram& f) { f.Paste("x"); f.Key(kEnter); }, kAlphabet + "Z", {kShort}, 33},
+  };
+  for (const Case& c : cases) {
+    const Edit e = RunEdit(c.start, c.keys, "386SX");
+    EXPECT_EQ(e.text, c.want) << c.name;
+    EXPECT_EQ(e.sounds, c.sounds) << c.name;
+    EXPECT_EQ(e.cursorCol, c.cursorCol) << c.name;
+    EXPECT_EQ(e.key, std::string(1, kEnter)) << c.name;
+  }
+}
+
+TEST(EditLine, TakesTheLettersOfTheDataAndNoControlCodes) {
+  // ü, £, the no-break space (a blank), then codes 14 and 127, which are no letters.
+  const Edit e = RunEdit("", [](FakeProgram& f) { f.Type("m\x81ller\x9C\xFF" "a\x0E\x7F"); f.Key(kEnter); });
+  EXPECT_EQ(e.text, "m\x81ller\x9C a");
+  EXPECT_EQ(e.field.substr(0, 9), "m\x81ller\x9C a");
+}
+
 TEST(EditLine, MovingDeletingAndRecalling) {
   struct Case {
     const char* name;

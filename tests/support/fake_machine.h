@@ -22,6 +22,9 @@ namespace qf::test {
 class FakeBackend : public Backend {
  public:
   std::deque<KeyString> keys;
+  // A key of kPasteMark presses the next of these as a paste instead (no real key is 0 and 255).
+  static inline const KeyString kPasteMark{'\0', '\xFF'};
+  std::deque<PasteRest> pastes;
   std::vector<std::string> sounds;
   std::vector<CellGrid> screens;  // at every key wait
   int keyWaits = 0;
@@ -45,7 +48,12 @@ class FakeBackend : public Backend {
     screens.push_back(m.console.Cells());
     if (atKeyWait) atKeyWait(m);
     if (keys.empty()) throw RunEnded{0};
-    m.PressKey(keys.front());
+    if (keys.front() == kPasteMark) {
+      m.PressPaste(pastes.front().text, pastes.front().cut);
+      pastes.pop_front();
+    } else {
+      m.PressKey(keys.front());
+    }
     keys.pop_front();
   }
   void Sound(const SoundEvent& sound) override { sounds.push_back(SoundText(sound)); }
@@ -73,6 +81,11 @@ struct FakeProgram {
   }
   void Press(int scanCode) { backend.keys.push_back(ExtendedKey(scanCode)); }
   void Key(char c) { backend.keys.push_back(std::string(1, c)); }
+  // A paste, as the terminal gives it: code page characters, and whether some were lost.
+  void Paste(std::string text, bool cut = false) {
+    backend.keys.push_back(FakeBackend::kPasteMark);
+    backend.pastes.push_back({std::move(text), cut});
+  }
 
   std::string Row(int row) const { return RowText(m.console, row); }
 };

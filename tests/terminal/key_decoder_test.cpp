@@ -98,6 +98,70 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyStrings) {
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(decoder, c.bytes), c.keys) << c.what;
 }
 
+TEST(KeyDecoder, RefusesCharactersTheProgramCannotTake) {
+  struct Typed {
+    const char* what;
+    std::string bytes;
+    DecodedKey::Kind kind;
+    KeyString key;
+  };
+  const Typed cases[] = {
+      {"a letter of the code page", "\xc3\xbc", DecodedKey::Kind::Key, "\x81"},
+      {"the no-break space is a blank", "\xc2\xa0", DecodedKey::Kind::Key, " "},
+      {"the note, glyph of 13, is no Enter", "\xe2\x99\xaa", DecodedKey::Kind::Refused, ""},
+      {"the arrow, glyph of 27, is no Esc", "\xe2\x86\x90", DecodedKey::Kind::Refused, ""},
+      {"the house, glyph of 127", "\xe2\x8c\x82", DecodedKey::Kind::Refused, ""},
+      {"the euro, which the code page lacks", "\xe2\x82\xac", DecodedKey::Kind::Refused, ""},
+  };
+  const KeyDecoder decoder;
+  for (const Typed& c : cases) {
+    StringSource in(c.bytes);
+    const DecodedKey decoded = decoder.Next(in);
+    EXPECT_EQ(decoded.kind, c.kind) << c.what;
+    EXPECT_EQ(decoded.key, c.key) << c.what;
+    EXPECT_TRUE(in.Done()) << c.what;
+  }
+}
+
+TEST(KeyDecoder, ABracketedPasteIsTextNotKeys) {
+  struct Pasted {
+    const char* what;
+    std::string bytes;  // after the start marker
+    std::string text;
+    bool cut;
+  };
+  const Pasted cases[] = {
+      {"plain text", "Ashgrove 386SX\x1b[201~", "Ashgrove 386SX", false},
+      {"line ends and tabs inside: one blank each; at the end: nothing", "a\r\nb\nc\td\r\n\t\x1b[201~", "a b c d", false},
+      {"control bytes are dropped, keys are not made", std::string("a\x1b\x00\x03\x1b[A\x7f" "b\x1b[201~", 15), "a[Ab", false},
+      {"letters, the no-break space; the euro and a note are lost", "m\xc3\xbcller\xc2\xa0\xe2\x82\xac\xe2\x99\xaa\x1b[201~",
+       "m\x81ller ", true},
+      {"an end marker that never comes", "abc", "abc", false},
+      {"a broken end marker is text", "a\x1b[201x\x1b[201~", "a[201x", false},
+  };
+  const KeyDecoder decoder;
+  for (const Pasted& c : cases) {
+    StringSource in("\x1b[200~" + c.bytes + "\r");
+    const DecodedKey decoded = decoder.Next(in);
+    EXPECT_EQ(decoded.kind, DecodedKey::Kind::Paste) << c.what;
+    EXPECT_EQ(decoded.pasted.text, c.text) << c.what;
+    EXPECT_EQ(decoded.pasted.cut, c.cut) << c.what;
+    // What follows the paste is keys again (for the paste without an end, its last line end).
+    if (c.text != "abc") {
+      EXPECT_EQ(decoder.Next(in).key, kEnterKey) << c.what;
+    }
+  }
+}
+
+TEST(KeyDecoder, APasteKeepsAtMost64KiB) {
+  const KeyDecoder decoder;
+  StringSource in("\x1b[200~" + std::string(1 << 20, 'x') + "\x1b[201~" + "y");
+  const DecodedKey decoded = decoder.Next(in);
+  EXPECT_EQ(decoded.pasted.text, std::string(64 * 1024, 'x'));
+  EXPECT_TRUE(decoded.pasted.cut);
+  EXPECT_EQ(decoder.Next(in).key, "y");
+}
+
 TEST(KeyDecoder, TakesTheTerminalsOwnSequences) {
   KeyDecoder decoder;
   decoder.Define("\x1b[99~", FunctionKey(5));

@@ -66,6 +66,61 @@ TEST(QuillfenTerminal, APasteIntoTheSearchFieldKeepsEveryCharacter) {
   EXPECT_EQ(terminal.Bells(), bells);
 }
 
+std::string Bracketed(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+TEST(QuillfenTerminal, ABracketedPasteStaysInTheFieldItLandsIn) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToSearchWindow(terminal);
+  EXPECT_NE(terminal.Output().find("\x1b[?2004h"), std::string::npos);
+  int bells = terminal.Bells();
+  // What passes the field's end is dropped with one tone; the line end starts no search.
+  terminal.Send(Bracketed("Ashgrove 386SX-16 4MB 120MB HD SVGA Color Desktop with extra long words\r\n"));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 > Ashgrove 386SX-16 4MB 120") != 0; }));
+  terminal.Settle(200);
+  EXPECT_EQ(terminal.Bells(), bells + 1);
+  EXPECT_EQ(RowWith(terminal, "Enter number of your choice"), 0);
+  // A megabyte with control bytes and no end marker: text, never keys; the program goes on. (A
+  // byte 3 the terminal driver turns into the break signal before the program sees it.)
+  terminal.Send("\x1b[B");
+  terminal.Settle(100);
+  bells = terminal.Bells();
+  std::string flood;
+  while (flood.size() < (1 << 20)) flood += std::string("386\x1b\x1b[21~") + std::string(1, '\0') + "x\r";
+  terminal.Send("\x1b[200~" + flood);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 2 > 386[21~x 386[21~x 386[") != 0; }, 10000))
+      << terminal.Row(13);
+  terminal.Settle(300);
+  EXPECT_EQ(terminal.Bells(), bells + 1);
+  terminal.Send("\x1b[21~");
+  EXPECT_EQ(terminal.WaitExit(), 0);
+  ExpectRestored(terminal);
+}
+
+TEST(QuillfenTerminal, APasteWhereOneKeyIsTakenIsItsFirstCharacter) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  terminal.Send(Bracketed("cab"));
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+  terminal.Settle(200);
+  EXPECT_NE(RowWith(terminal, "386"), 0);
+  EXPECT_NE(RowWith(terminal, "TEXT 1 > \u2592"), 0) << "nothing of the rest typed";
+}
+
+TEST(QuillfenTerminal, TypedLettersOfTheDataAndGlyphsOfControlCodes) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToSearchWindow(terminal);
+  const int bells = terminal.Bells();
+  // The note is the glyph of 13: a tone, not Enter.
+  terminal.Send("m\xc3\xbcller\xe2\x99\xaa");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 > müller\u2592") != 0; }));
+  terminal.Settle(200);
+  EXPECT_EQ(terminal.Bells(), bells + 1);
+  EXPECT_EQ(RowWith(terminal, "Enter number of your choice"), 0);
+}
+
 TEST(QuillfenTerminal, DiscardedTypeAheadTakesTheHeldKeysWithIt) {
   QuillfenFolder folder;
   PtyTerminal terminal(OnSampleData(folder));

@@ -56,6 +56,11 @@ void ExpectRestored(const PtyTerminal& terminal, const std::string& term) {
   if (hidden != std::string::npos) {
     EXPECT_GT(normalCursor, hidden);
   }
+  // Bracketed paste off again after the last time it was switched on.
+  const auto pasteOn = out.rfind("\x1b[?2004h");
+  if (pasteOn != std::string::npos) {
+    EXPECT_GT(out.rfind("\x1b[?2004l") + 1, pasteOn + 1);
+  }
 }
 
 namespace {

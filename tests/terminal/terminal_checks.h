@@ -20,7 +20,7 @@ bool SameModes(const termios& a, const termios& b);
 
 // The terminal is back in normal mode: its modes as they were at the start, the normal screen
 // and the cursor visible, the terminal's own cursor shape, and the terminal's own strings for
-// leaving program mode after the ones for entering it.
+// leaving program mode after the ones for entering it, bracketed paste off after it was on.
 void ExpectRestored(const PtyTerminal& terminal, const std::string& term = "xterm-256color");
 
 // A folder of its own for a run of quillfen, removed afterwards.

@@ -4,19 +4,39 @@
 
 namespace qf {
 
+bool HeldKeys::Room(const Machine& machine) const {
+  return held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit;
+}
+
 void HeldKeys::Deliver(Machine& machine, const KeyString& key) {
-  const bool room = keys_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit;
-  if (room || machine.keyboard.TakesAsCommand(key)) {
+  if (Room(machine) || machine.keyboard.TakesAsCommand(key)) {
     machine.PressKey(key);
   } else {
-    keys_.push_back(key);
+    held_.push_back({key});
+  }
+}
+
+void HeldKeys::DeliverPaste(Machine& machine, std::string text, bool cut) {
+  if (text.empty()) {
+    if (cut) machine.Bell();
+    return;
+  }
+  if (Room(machine)) {
+    machine.PressPaste(text, cut);
+  } else {
+    held_.push_back({std::move(text), true, cut});
   }
 }
 
 void HeldKeys::HandOn(Machine& machine) {
-  while (!keys_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
-    machine.PressKey(keys_.front());
-    keys_.pop_front();
+  while (!held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
+    const Held& held = held_.front();
+    if (held.pasted) {
+      machine.PressPaste(held.key, held.cut);
+    } else {
+      machine.PressKey(held.key);
+    }
+    held_.pop_front();
   }
 }
 

@@ -26,7 +26,14 @@ bool Keyboard::Press(const KeyString& key) {
     }
   }
   if (typeAhead_.size() >= kTypeAheadLimit) return false;
-  typeAhead_.push_back(key);
+  typeAhead_.push_back({key, false, {}});
+  return true;
+}
+
+bool Keyboard::PressPaste(const std::string& text, bool cut) {
+  if (text.empty()) return true;
+  if (typeAhead_.size() >= kTypeAheadLimit) return false;
+  typeAhead_.push_back({text.substr(0, 1), true, {text.substr(1), cut}});
   return true;
 }
 
@@ -36,10 +43,20 @@ bool Keyboard::TakesAsCommand(const KeyString& key) const {
 }
 
 KeyString Keyboard::Take() {
+  tookPaste_ = false;
+  pasteRest_ = {};
   if (typeAhead_.empty()) return {};
-  KeyString key = std::move(typeAhead_.front());
+  TypedAhead next = std::move(typeAhead_.front());
   typeAhead_.pop_front();
-  return key;
+  tookPaste_ = next.pasted;
+  pasteRest_ = std::move(next.rest);
+  return std::move(next.key);
+}
+
+PasteRest Keyboard::TakePasteRest() {
+  PasteRest rest = std::move(pasteRest_);
+  pasteRest_ = {};
+  return rest;
 }
 
 void Keyboard::Arm(int n, std::function<void()> command) {

@@ -26,6 +26,13 @@ inline bool IsExtended(const KeyString& key) { return key.size() == 2; }
 // The code of the key's last character (its scan code for an extended key).
 inline int KeyCode(const KeyString& key) { return key.empty() ? -1 : static_cast<unsigned char>(key.back()); }
 
+// What a paste brings after its first character, which is typed ahead as a key: the rest of its
+// text (code page characters 32 to 254), and whether the terminal lost characters of it.
+struct PasteRest {
+  std::string text;
+  bool cut = false;
+};
+
 class Keyboard {
  public:
   static constexpr std::size_t kTypeAheadLimit = 15;
@@ -34,8 +41,17 @@ class Keyboard {
   // key joins the type-ahead. Returns false when the type-ahead is full and the key is lost.
   bool Press(const KeyString& key);
 
-  // The oldest key typed ahead, or empty.
+  // A paste of text (not empty): its first character joins the type-ahead as a key, the rest goes
+  // with it. Returns false when the type-ahead is full and the paste is lost.
+  bool PressPaste(const std::string& text, bool cut);
+
+  // The oldest key typed ahead, or empty. What a paste brought after an earlier key is dropped:
+  // a screen that takes one key at a time takes a paste as its first character.
   KeyString Take();
+  // Whether the key Take gave last was a paste's first character.
+  bool TookPaste() const { return tookPaste_; }
+  // The rest of the paste whose first character Take gave last; taken once.
+  PasteRest TakePasteRest();
   bool Pending() const { return !typeAhead_.empty(); }
   std::size_t PendingCount() const { return typeAhead_.size(); }
 
@@ -67,7 +83,14 @@ class Keyboard {
     std::function<void()> command;
   };
 
-  std::deque<KeyString> typeAhead_;
+  struct TypedAhead {
+    KeyString key;
+    bool pasted = false;
+    PasteRest rest;
+  };
+  std::deque<TypedAhead> typeAhead_;
+  bool tookPaste_ = false;
+  PasteRest pasteRest_;
   std::array<Trap, 11> traps_{};  // 1 to 10
   std::deque<int> queued_;
   std::uint64_t commandsRun_ = 0;

@@ -13,6 +13,10 @@ void Machine::PressKey(const KeyString& key) {
   if (!keyboard.Press(key)) Bell();
 }
 
+void Machine::PressPaste(const std::string& text, bool cut) {
+  if (!keyboard.PressPaste(text, cut)) Bell();
+}
+
 void Machine::CheckPoint(CheckKind kind) {
   if (QuietCheckPoints() > 0) {
     backend.PassCheckPoints(1);

@@ -25,6 +25,8 @@ class Machine {
 
   // A key press arriving from the back end; a key lost to a full type-ahead sounds the bell.
   void PressKey(const KeyString& key);
+  // A paste arriving from the back end (Keyboard::PressPaste); lost to a full type-ahead, the bell.
+  void PressPaste(const std::string& text, bool cut);
 
   // A check point: input that is due arrives and the commands of armed keys pressed so far run.
   void CheckPoint(CheckKind kind);

@@ -15,7 +15,7 @@ constexpr std::uint8_t kRedrawByte = 12;  // Ctrl-L
 constexpr std::uint8_t kDeleteByte = 127;
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Key(KeyString key) { return {DecodedKey::Kind::Key, std::move(key), {}}; }
+DecodedKey Key(KeyString key) { return {DecodedKey::Kind::Key, std::move(key), {}, {}}; }
 DecodedKey Key(char ch) { return Key(KeyString(1, ch)); }
 
 // Sequences that xterm, VT220, rxvt, the Linux console, screen and tmux send, in either cursor
@@ -64,6 +64,38 @@ DecodedKey AltKey(std::uint8_t b) {
 }
 
 bool IsControlByte(std::uint8_t b) { return b < 32 || b == kDeleteByte; }
+
+// The markers around a bracketed paste, after ESC.
+constexpr std::string_view kPasteStart = "[200~";
+constexpr std::string_view kPasteEnd = "[201~";
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+// A character as the line editor can take it: code page 437 from 32 to 254 (the no-break space a
+// blank); nothing for one the code page lacks or has only as the glyph of a control code.
+std::optional<char> Takeable(char32_t ch) {
+  if (ch == kNoBreakSpace) return ' ';
+  const auto code = cp437::FromUnicode(ch);
+  if (!code || IsControlByte(*code) || *code == 0xFF) return std::nullopt;
+  return static_cast<char>(*code);
+}
+
+// Whether the bytes after an ESC are the paste's end marker; takes them if so, else puts back
+// what it took.
+bool AtPasteEnd(ByteSource& in) {
+  std::size_t matched = 0;
+  while (matched < kPasteEnd.size()) {
+    const auto next = in.Get();
+    if (!next) break;
+    if (*next != static_cast<std::uint8_t>(kPasteEnd[matched])) {
+      in.Unget(*next);
+      break;
+    }
+    ++matched;
+  }
+  if (matched == kPasteEnd.size()) return true;
+  while (matched > 0) in.Unget(static_cast<std::uint8_t>(kPasteEnd[--matched]));
+  return false;
+}
 bool IsCsiParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsCsiFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -77,7 +109,7 @@ int MouseButton(int value) { return value & ~(kMouseModifiers | kMouseMotion); }
 // A report of the button value the terminal sent (modifier and motion bits left out); a motion
 // is no press.
 DecodedKey MouseKey(int value, int col, int row, bool released) {
-  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}};
+  DecodedKey decoded{DecodedKey::Kind::Mouse, {}, {}, {}};
   decoded.mouse.button = MouseButton(value);
   decoded.mouse.col = col;
   decoded.mouse.row = row;
@@ -123,8 +155,8 @@ DecodedKey KeyDecoder::Next(ByteSource& in) const {
   const std::uint8_t b = *first;
   switch (b) {
     case kEscByte: return AfterEscape(in);
-    case kBreakByte: return {DecodedKey::Kind::Break, {}, {}};
-    case kRedrawByte: return {DecodedKey::Kind::Redraw, {}, {}};
+    case kBreakByte: return {DecodedKey::Kind::Break, {}, {}, {}};
+    case kRedrawByte: return {DecodedKey::Kind::Redraw, {}, {}, {}};
     case kDeleteByte:
     case kBackspace: return Key(kBackspace);
     case '\r':
@@ -185,6 +217,7 @@ DecodedKey KeyDecoder::AfterEscape(ByteSource& in) const {
     if (IsCsiFinal(*next)) {
       sequence += static_cast<char>(*next);
       if (sequence[1] == '<' && (*next == 'M' || *next == 'm')) return ExtendedMouse(sequence);
+      if (sequence == kPasteStart) return Paste(in);
       return Lookup(sequence);
     }
     // A control byte, as above.
@@ -222,36 +255,76 @@ DecodedKey KeyDecoder::LegacyMouse(ByteSource& in) {
   return MouseKey(values[0], values[1], values[2], MouseButton(values[0]) == kLegacyRelease);
 }
 
-DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {
-  char32_t ch = 0;
-  if (utf8_) {
-    int length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return {};
-    std::string bytes(1, static_cast<char>(lead));
-    for (int i = 1; i < length; ++i) {
-      const auto next = in.Get();
-      if (!next) return {};
-      if ((*next & 0xC0) != 0x80) {
-        in.Unget(*next);
-        return {};
-      }
-      bytes += static_cast<char>(*next);
-    }
-    std::size_t pos = 0;
-    const auto decoded = cp437::DecodeUtf8(bytes, pos);
-    if (!decoded) return {};
-    ch = *decoded;
-  } else {
+std::optional<char32_t> KeyDecoder::Character(std::uint8_t lead, ByteSource& in) const {
+  if (!utf8_) {
     const std::wint_t wide = std::btowc(lead);
-    if (wide == WEOF) return {};
-    ch = static_cast<char32_t>(wide);
+    if (wide == WEOF) return std::nullopt;
+    return static_cast<char32_t>(wide);
   }
-  const auto code = cp437::FromUnicode(ch);
-  if (!code || *code == 0) return {};
-  return Key(static_cast<char>(*code));
+  int length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  else return std::nullopt;
+  std::string bytes(1, static_cast<char>(lead));
+  for (int i = 1; i < length; ++i) {
+    const auto next = in.Get();
+    if (!next) return std::nullopt;
+    if ((*next & 0xC0) != 0x80) {
+      in.Unget(*next);
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(*next);
+  }
+  std::size_t pos = 0;
+  return cp437::DecodeUtf8(bytes, pos);
+}
+
+// A character that the code page lacks, or has only as the glyph of a control code (the arrow
+// that is code 27, the note that is 13), is refused, never taken for a control key.
+DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {
+  const auto ch = Character(lead, in);
+  if (!ch) return {};
+  if (const auto taken = Takeable(*ch)) return Key(*taken);
+  return {DecodedKey::Kind::Refused, {}, {}, {}};
+}
+
+DecodedKey KeyDecoder::Paste(ByteSource& in) const {
+  DecodedKey decoded{DecodedKey::Kind::Paste, {}, {}, {}};
+  PastedText& pasted = decoded.pasted;
+  std::size_t blanks = 0;  // line ends and tabs not yet written: at the end they are nothing
+  bool afterReturn = false;
+  const auto add = [&](char ch) {
+    if (pasted.text.size() + blanks + 1 > PastedText::kMostPasted) {
+      pasted.cut = true;
+      return;
+    }
+    pasted.text.append(blanks, ' ');
+    blanks = 0;
+    pasted.text += ch;
+  };
+  for (auto next = in.Get(); next; next = in.Get()) {
+    const std::uint8_t b = *next;
+    const bool lineFeedOfReturn = afterReturn && b == '\n';
+    afterReturn = b == '\r';
+    if (b == kEscByte && AtPasteEnd(in)) break;
+    if (b == '\r' || b == '\t' || (b == '\n' && !lineFeedOfReturn)) {
+      ++blanks;
+    } else if (IsControlByte(b) || lineFeedOfReturn) {
+      // Text, not keys: dropped.
+    } else if (b < 128) {
+      add(static_cast<char>(b));
+    } else if (const auto ch = Character(b, in)) {
+      if (const auto taken = Takeable(*ch)) {
+        add(*taken);
+      } else if (*ch >= 0xA0) {
+        pasted.cut = true;
+      }
+    } else {
+      pasted.cut = true;
+    }
+  }
+  return decoded;
 }
 
 }  // namespace qf

@@ -28,11 +28,24 @@ struct MouseReport {
   bool press = false;
 };
 
+// A bracketed paste: its text as code page 437 characters 32 to 254 (a line end or tab inside it
+// one blank each, at its end nothing, other control characters dropped), at most kMostPasted.
+struct PastedText {
+  static constexpr std::size_t kMostPasted = 64 * 1024;
+  std::string text;
+  // Characters were lost: past kMostPasted, or ones the code page lacks or has only as glyphs
+  // of control codes.
+  bool cut = false;
+};
+
 struct DecodedKey {
-  // None: the bytes made no key. Break: Ctrl-C. Redraw: Ctrl-L.
-  enum class Kind { None, Key, Break, Redraw, Mouse } kind = Kind::None;
+  // None: the bytes made no key. Break: Ctrl-C. Redraw: Ctrl-L. Refused: a typed character the
+  // program cannot take (one the code page lacks, or a glyph of a control code), to be answered
+  // with a tone. Paste: a bracketed paste, in pasted (its text may be empty).
+  enum class Kind { None, Key, Break, Redraw, Mouse, Refused, Paste } kind = Kind::None;
   KeyString key;
   MouseReport mouse;
+  PastedText pasted;
 };
 
 class KeyDecoder {
@@ -50,7 +63,12 @@ class KeyDecoder {
   DecodedKey AfterEscape(ByteSource& in) const;
   DecodedKey Lookup(const std::string& sequence) const;
   static DecodedKey LegacyMouse(ByteSource& in);
+  // The character that starts with lead, or nothing when the bytes make none.
+  std::optional<char32_t> Character(std::uint8_t lead, ByteSource& in) const;
   DecodedKey TypedCharacter(std::uint8_t lead, ByteSource& in) const;
+  // The rest of a paste after its start marker, to its end marker or to the end of what has
+  // arrived.
+  DecodedKey Paste(ByteSource& in) const;
 
   bool utf8_;
   std::map<std::string, KeyString> sequences_;  // without the leading ESC

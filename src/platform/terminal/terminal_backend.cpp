@@ -19,6 +19,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/errors.h"
@@ -183,6 +184,27 @@ SCREEN* NewScreen(const char* term) {
   return screen;
 }
 
+// The strings that switch bracketed paste on and off: the terminal type's own (the extended
+// capabilities BE and BD), else xterm's for the families known to take them; none elsewhere.
+void PasteModeStrings(const char* term, std::string& on, std::string& off) {
+  const char* enable = Capability("BE");
+  const char* disable = Capability("BD");
+  if (enable != nullptr && disable != nullptr) {
+    on = Unpadded(enable);
+    off = Unpadded(disable);
+    return;
+  }
+  static constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty"};
+  const std::string_view type = term != nullptr ? term : "";
+  for (const std::string_view family : kFamilies) {
+    if (type.starts_with(family)) {
+      on = "\x1b[?2004h";
+      off = "\x1b[?2004l";
+      return;
+    }
+  }
+}
+
 class TerminalBackend;
 TerminalBackend* activeBackend = nullptr;
 std::terminate_handler previousTerminate = nullptr;
@@ -230,6 +252,9 @@ class TerminalBackend : public Backend {
   TerminalInput input_{STDIN_FILENO};
   // Keys beyond what the type-ahead takes, handed on as it makes room: a paste loses nothing.
   HeldKeys held_;
+  // Bracketed paste: the strings that switch it on and off; empty where the terminal lacks it.
+  std::string pasteOn_;
+  std::string pasteOff_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   double lastInputCheck_ = -1;
   bool active_ = true;
@@ -278,11 +303,13 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool utf8, const TerminalOption
     }
   }
   setShape_ = Capability("Ss");
+  PasteModeStrings(std::getenv("TERM"), pasteOn_, pasteOff_);
   for (const NamedKey& named : TerminfoKeys()) {
     if (const char* sequence = Capability(named.capability)) decoder_.Define(sequence, named.key);
   }
   TakeSize();
   if (mouse_) SendNow(kMouseOn);
+  if (!pasteOn_.empty()) SendNow(pasteOn_.c_str());
   UpdateRestoreBytes();
   signal_watch::SetProgramMode(true);
   activeBackend = this;
@@ -308,6 +335,7 @@ void TerminalBackend::LeaveProgramMode() {
   if (shapeShown_ != 0 && setShape_ != nullptr) SendNow(tiparm(setShape_, kDefaultShape));
   shapeShown_ = 0;
   if (mouse_) SendNow(kMouseOff);
+  if (!pasteOff_.empty()) SendNow(pasteOff_.c_str());
   endwin();
   // Once more on the normal screen: some terminals keep the cursor's visibility with each screen.
   if (const char* normal = Capability("cnorm")) SendNow(normal);
@@ -321,6 +349,7 @@ void TerminalBackend::EnterProgramModeAgain(Machine& machine) {
   Present(machine);
   keypad(stdscr, TRUE);
   if (mouse_) SendNow(kMouseOn);
+  if (!pasteOn_.empty()) SendNow(pasteOn_.c_str());
   UpdateRestoreBytes();
   signal_watch::SetProgramMode(true);
 }
@@ -338,6 +367,7 @@ void TerminalBackend::UpdateRestoreBytes() {
   std::string bytes = Unpadded(Capability("sgr0"));
   if (shapeShown_ != 0 && setShape_ != nullptr) bytes += Unpadded(tiparm(setShape_, kDefaultShape));
   if (mouse_) bytes += kMouseOff;
+  bytes += pasteOff_;
   bytes += Unpadded(Capability("rmkx"));
   bytes += Unpadded(Capability("rmcup"));
   bytes += Unpadded(Capability("cnorm"));
@@ -372,7 +402,7 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
   // once even behind a long paste. Keys first, so that keys typed while the notice showed are
   // dropped even when a resize arrives with them.
   while (input_.HasPending()) {
-    const DecodedKey decoded = decoder_.Next(input_);
+    DecodedKey decoded = decoder_.Next(input_);
     switch (decoded.kind) {
       case DecodedKey::Kind::Break: throw RunEnded{kBreakStatus};
       case DecodedKey::Kind::Redraw:
@@ -386,6 +416,12 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
       // Reports that were not asked for change nothing.
       case DecodedKey::Kind::Mouse:
         if (!tooSmall_ && mouse_) OnMouse(machine, decoded.mouse);
+        break;
+      case DecodedKey::Kind::Refused:
+        if (!tooSmall_) Sound({SoundEvent::Kind::Bell});
+        break;
+      case DecodedKey::Kind::Paste:
+        if (!tooSmall_) held_.DeliverPaste(machine, std::move(decoded.pasted.text), decoded.pasted.cut);
         break;
       case DecodedKey::Kind::None: break;
     }

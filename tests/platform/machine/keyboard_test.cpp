@@ -16,6 +16,28 @@ TEST(Keyboard, TypeAheadHoldsFifteenKeys) {
   EXPECT_EQ(kb.PendingCount(), 14u);
 }
 
+TEST(Keyboard, APasteIsOneKeyThatBringsItsRest) {
+  Keyboard kb;
+  EXPECT_TRUE(kb.PressPaste("abc", true));
+  EXPECT_TRUE(kb.Press("x"));
+  EXPECT_TRUE(kb.PressPaste("yz", false));
+  EXPECT_EQ(kb.PendingCount(), 3u);
+  EXPECT_EQ(kb.Take(), "a");
+  EXPECT_TRUE(kb.TookPaste());
+  const PasteRest rest = kb.TakePasteRest();
+  EXPECT_EQ(rest.text, "bc");
+  EXPECT_TRUE(rest.cut);
+  EXPECT_EQ(kb.TakePasteRest().text, "") << "taken once";
+  EXPECT_EQ(kb.Take(), "x");
+  EXPECT_FALSE(kb.TookPaste());
+  // A screen that takes one key at a time: the rest goes with the next key taken.
+  EXPECT_EQ(kb.Take(), "y");
+  EXPECT_EQ(kb.Take(), "");
+  EXPECT_EQ(kb.TakePasteRest().text, "");
+  for (int i = 0; i < 15; ++i) kb.Press("k");
+  EXPECT_FALSE(kb.PressPaste("lost", false));
+}
+
 TEST(Keyboard, ArmedKeysNeverReachTheStream) {
   Keyboard kb;
   int runs = 0;

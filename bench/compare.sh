@@ -46,6 +46,8 @@ printf '<ENTER><ENTER>cVGA<ENTER><ENTER>' >"$keys/first-page"
 printf '<ENTER><ENTER>cVGA<ENTER><ENTER><PGDN><PGDN><PGDN>65<ENTER><ESC>' >"$keys/page-and-item"
 printf '<ENTER><ENTER><F4><ENTER>c<ENTER>' >"$keys/report-all"
 printf '<ENTER><ENTER><F4><ENTER>cJORVIK<ENTER>TOWER<ENTER><ENTER>' >"$keys/report-pdf"
+printf '<ENTER><ENTER><F4><ENTER>cJORVIK<ENTER>TOWER<ENTER><ENTER><F4><ENTER>cJORVIK<ENTER>TOWER<ENTER><ENTER>' \
+  >"$keys/report-pdf-twice"
 
 # Runs a command in a data directory; prints "seconds peak_kb".
 measure() {
@@ -113,6 +115,17 @@ pair text1 "$d1" "$q $keys/report-all --printer text:$report_text" "$rg_nommap p
 # A PDF report draws every line: a report of about 12,000 of the items, on its own.
 report_pdf=$work/report.pdf
 pair pdf1 "$d1" "$q $keys/report-pdf --printer pdf:$report_pdf" "$rg_nommap plotter 386.SVV" "rm -f $report_pdf"
+# The same report twice in one run: the PDF of both is drawn after the second; memory stays flat.
+pair pdf2 "$d1" "$q $keys/report-pdf-twice --printer pdf:$report_pdf" "$q $keys/report-pdf --printer pdf:$report_pdf" \
+  "rm -f $report_pdf"
+# The rows of every item to csv:, against dd writing the same bytes.
+report_csv=$work/report.csv
+rm -f "$report_csv"
+(cd "$d1" && "$bin/quillfen" --keys "$keys/report-all" --printer "csv:$report_csv")
+mv "$report_csv" "$work/report-csv.ref"
+pair csv1 "$d1" "$q $keys/report-all --printer csv:$report_csv" "dd if=$work/report-csv.ref of=$work/report.copy bs=1M status=none" \
+  "rm -f $report_csv $work/report.copy"
+rm -f "$work/report-csv.ref" "$work/report.copy" "$report_csv"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 ratio() { awk -v r="$1" 'BEGIN { printf "%.2f", r }'; }
@@ -145,6 +158,9 @@ echo "| peak resident set, pages and an item, 10M | $(mb "${result[page10.ours_k
 echo "| peak resident set, report of 1M of 12–15 prices to a file | $(mb "${result[report.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[report.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| peak resident set, report of 1M to \`text:\` | $(mb "${result[text1.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[text1.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| peak resident set, report of 12k items to \`pdf:\` | $(mb "${result[pdf1.ours_kb]}") ($(ms "${result[pdf1.ours]}")) | — | — |"
+echo "| the same report twice in one run to \`pdf:\` | $(mb "${result[pdf2.ours_kb]}") ($(ms "${result[pdf2.ours]}")) | once: $(mb "${result[pdf2.anchor_kb]}") ($(ms "${result[pdf2.anchor]}")) | $(kb_ratio "${result[pdf2.ours_kb]}" "${result[pdf2.anchor_kb]}") |"
+echo "| report of all 1M items (1–4 prices) to \`csv:\` | $(ms "${result[csv1.ours]}") ($(items_per_s "${result[csv1.ours]}")) | \`dd\` of the rows: $(ms "${result[csv1.anchor]}") | $(ratio "${result[csv1.ratio]}") |"
+echo "| peak resident set, report of 1M to \`csv:\` | $(mb "${result[csv1.ours_kb]}") | \`rg --no-mmap\`: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[csv1.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| first page of a common term, 1M vs 10M | $(ms "${result[first1.ours]}") vs $(ms "${result[first10.ours]}") | — | $(kb_ratio "${result[first10.ours]}" "${result[first1.ours]}") |"
 echo
 echo "Idle terminal (processor time while waiting for a key):"

@@ -42,6 +42,15 @@ void ClearListPage(Console& con) {
   con.Locate(kListTopRow, kListLeftCol + 1);
 }
 
+void BlankListPage(Console& con) {
+  const int row = con.Row();
+  const int column = con.Col();
+  const bool visible = con.CursorVisible();
+  BlankListRows(con, kListTopRow);
+  con.Locate(row, column);
+  con.ShowCursor(visible);
+}
+
 void BlankRestOfListPage(Console& con) {
   if (con.Row() >= kListTopRow && con.Row() <= kListBottomRow) BlankListRows(con, con.Row());
 }

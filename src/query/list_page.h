@@ -19,6 +19,8 @@ inline constexpr int kListEmptyLineWidth = kListWidth - 2;
 void ClearListPage(Console& con);
 // Blanks the page's rows from the cursor's down when the cursor is on the page.
 void BlankRestOfListPage(Console& con);
+// Blanks the whole page in the current colours, the cursor left where it was.
+void BlankListPage(Console& con);
 
 // Writes the numbered list line of item table entry number on the cursor row and ends the line.
 void ShowListLine(Program& p, double number);

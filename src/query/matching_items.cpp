@@ -25,6 +25,8 @@ void LoadMatchingItems(Program& p, KeptLines& lines, int& itemCount) {
   const bool printing = p.printerOn && !p.samplePass;
   const bool kept = printing ? PrintReport(p, lines, itemCount) : ShowNextListPage(p, lines, itemCount);
   if (!kept) {
+    // An empty category's sample page would stand on what the main menu left on its rows.
+    if (p.samplePass) BlankListPage(p.m.console);
     Sound(p, kShortTone);
     Sound(p, kNoMatchTone);
     ShowStatusMessage(p, kNoMatches);

@@ -17,13 +17,14 @@ struct Built {
   std::string err;
 };
 
-Built BuildChanged(const test::Files& changed, const std::vector<std::string>& removed = {}) {
+Built BuildChanged(const test::Files& changed, const std::vector<std::string>& removed = {},
+                   const std::string& options = "") {
   ScratchFolder scratch;
   test::Files files = test::MinimalSource();
   for (const auto& name : removed) files.erase(name);
   for (const auto& [name, bytes] : changed) files[name] = bytes;
   test::WriteFiles(scratch / "src", files);
-  const auto run = RunTool("build src data", "cd " + Quoted(scratch.path()) + " && ");
+  const auto run = RunTool("build " + options + " src data", "cd " + Quoted(scratch.path()) + " && ");
   return {run.status, run.err};
 }
 
@@ -54,6 +55,7 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
     test::Files changed;
     std::vector<std::string> removed;
     std::string err;  // every line but the summary
+    std::string options = "";
   };
   const std::string header = "number,name,phone1,phone2\n";
   const Case cases[] = {
@@ -74,6 +76,19 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
            "\xE2\x80\xA6\" is not dollars within the 32-bit range of cents a price record holds\n"},
       {"a header far too wide", {{"XT.csv", std::string(5000, ';') + "\n"}}, {},
        "src/XT.csv:1: the header has 5001 columns, more than 1000: is this the right table, and its separator?\n"},
+      {"the five bytes Windows-1252 leaves undefined, each at its place",
+       {{"XT.csv", kItems + "A\x81,1,1.00\nB\x8D\x8F,1,1.00\n\x90,1,\x9D\n"}}, {},
+       "src/XT.csv:2:2: the byte 129 is no character of Windows-1252; is the file saved in another encoding?\n"
+       "src/XT.csv:3:2: the byte 141 is no character of Windows-1252; is the file saved in another encoding?\n"
+       "src/XT.csv:3:3: the byte 143 is no character of Windows-1252; is the file saved in another encoding?\n"
+       "src/XT.csv:4:1: the byte 144 is no character of Windows-1252; is the file saved in another encoding?\n"
+       "src/XT.csv:4:5: the byte 157 is no character of Windows-1252; is the file saved in another encoding?\n",
+       "--encoding cp1252"},
+      {"a wrong header, once, and not its rows", {{"XT.csv", "desc,vendor,price\nA,x,y\nB,z,w\n"}}, {},
+       "src/XT.csv:1: no column \"description\"; the header holds \"desc\", \"vendor\", \"price\" and needs "
+       "description, vendor, price\n"},
+      {"a row of 100,000 fields", {{"XT.csv", kItems + "A" + std::string(99999, ',') + "\n"}}, {},
+       "src/XT.csv:2: 100000 fields, 3 expected (\"description\", \"vendor\", \"price\")\n"},
       {"malformed UTF-8 on two lines", {{"XT.csv", kItems + "Caf\xE9,1,1.00\nB,1,\xFF\n"}}, {},
        "src/XT.csv:2:4: malformed UTF-8; if the table was saved as Windows-1252 or Latin-1, build with --encoding "
        "cp1252 or --encoding latin1\n"
@@ -82,9 +97,21 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Built built = BuildChanged(c.changed, c.removed);
+    const Built built = BuildChanged(c.changed, c.removed, c.options);
     EXPECT_EQ(built.err.substr(0, built.err.rfind("quillfen-data: ")), c.err);
   }
+}
+
+// A table in the source may be a symbolic link to a file elsewhere: it is read as that file.
+TEST(FaultReportTest, ATableLinkedFromElsewhereIsReadAsTheFileItNames) {
+  ScratchFolder scratch;
+  test::WriteFiles(scratch / "src", test::MinimalSource());
+  test::WriteFiles(scratch / "shared", {{"dealers.csv", "number,name,phone1,phone2\n1,One,,\n2,Two,,\n"}});
+  std::filesystem::remove(scratch / "src" / "vendors.csv");
+  std::filesystem::create_symlink(scratch / "shared" / "dealers.csv", scratch / "src" / "vendors.csv");
+  const auto run = RunTool("build src data", "cd " + Quoted(scratch.path()) + " && ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::ReadWholeFile(scratch / "data" / "VENDORS.RE2").substr(4, 3), "One");
 }
 
 TEST(FaultReportTest, AThousandFaultsShowFiftyAndCountTheRest) {

@@ -177,6 +177,19 @@ TEST(PriceList, EscLeavesForTheMainMenu) {
   }
 }
 
+TEST(PriceList, AnEmptyCategoryShowsAnEmptySamplePage) {
+  const auto r = RunScenario(CategoryFixture("", {}), kToSearchWindow + "<DUMP><WAIT 2><DUMP>");
+  ASSERT_EQ(r.status, 0) << r.error;
+  const Snapshot& sample = r.snapshots.at(0);
+  EXPECT_TRUE(StatusShows(sample, "No Matches on this search information.  Please try another"));
+  EXPECT_EQ(Text(sample, 2, 29, 23), "Sample Data Shown Below");
+  for (int row = 4; row <= 23; ++row) {
+    EXPECT_EQ(Text(sample, row, 3, 76), kBlankListRow) << "row " << row;
+    EXPECT_EQ(Attr(sample, row, 3), ColourByte(kSlotColour[14], 0)) << "row " << row;
+  }
+  EXPECT_EQ(Text(r.snapshots.at(1), 6, 17, 1), "\xC9");  // then the search window over it
+}
+
 TEST(PriceList, SearchWithoutMatchesGoesBackToTheSamplePage) {
   const std::string keys = kToSearchWindow + "zzz<ENTER><ENTER><DUMP><WAIT 2><DUMP>";
   const auto r = RunScenario(CategoryFixture(NumberedItems(3), NumberedPrices(3)), keys);

@@ -10,11 +10,6 @@ namespace qf::data_tool {
 
 namespace {
 
-// A line ends with LF, CR LF, or a CR alone (as spreadsheets on old Macs save CSV).
-bool EndsLine(std::string_view bytes, std::size_t pos) {
-  return bytes[pos] == '\n' || (bytes[pos] == '\r' && (pos + 1 == bytes.size() || bytes[pos + 1] != '\n'));
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Listed(const std::vector<std::string>& items) {

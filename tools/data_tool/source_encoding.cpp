@@ -26,7 +26,7 @@ class PlaceCounter {
   SourcePlace At(std::size_t offset) {
     for (; pos_ < offset; ++pos_) {
       const char c = text_[pos_];
-      if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n'))) {
+      if (EndsLine(text_, pos_)) {
         ++line_;
         column_ = 1;
       } else if (c != '\r' && (!utf8_ || (static_cast<unsigned char>(c) & 0xC0) != 0x80)) {

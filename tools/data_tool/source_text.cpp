@@ -34,6 +34,10 @@ SourcePlace Advanced(const SourcePlace& start, int characters) {
 }
 }  // namespace
 
+bool EndsLine(std::string_view text, std::size_t pos) {
+  return text[pos] == '\n' || (text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] != '\n'));
+}
+
 std::string PlaceText(const SourcePlace& place) {
   return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column);
 }

@@ -25,6 +25,10 @@ std::string EscapedText(std::string_view utf8);
 // The characters of UTF-8 text, counted as a column count.
 int CharacterCount(std::string_view utf8);
 
+// Whether the byte at pos ends a line: LF, the LF of CR LF, or a CR alone (as spreadsheets on
+// old Macs save CSV).
+bool EndsLine(std::string_view text, std::size_t pos);
+
 // UTF-8 text to code page 437; a character the code page lacks (or malformed UTF-8) is a
 // ToolError naming its place and the character, and what to write instead where that is plain.
 std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start);

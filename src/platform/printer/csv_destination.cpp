@@ -32,37 +32,45 @@ class CsvDestination : public PathDestination {
   bool Send(PrinterEvent) override { return SendBytes({}); }
 
   bool StartReport(const ReportStart& start) override {
-    start_ = start;
+    reportFields_.clear();
+    AppendField(reportFields_, start.category);
+    AppendField(reportFields_, start.search);
     if (HoldsBytes()) return SendBytes({});
     return SendBytes(std::string(kByteOrderMark) + std::string(kCsvHeaderRow));
   }
 
   bool SendItem(const ReportItem& item) override {
+    // What every row of the item repeats is put together once.
+    std::string lead = reportFields_;
+    lead += std::to_string(item.number);
+    lead += ',';
+    AppendField(lead, item.description);
+    const std::string_view dealersOnly = item.dealersOnly ? "yes," : ",";
     std::string rows;
     const auto row = [&](const ReportOffer* offer, std::string_view note) {
-      const auto text = [&](std::string_view codePage) {
-        AppendCsvField(rows, cp437::ToUtf8(codePage));
-        rows += ',';
-      };
-      text(start_.category);
-      text(start_.search);
-      rows += std::to_string(item.number) + ',';
-      text(item.description);
-      text(offer != nullptr ? offer->price : "");
-      text(offer != nullptr ? offer->vendor : "");
-      text(offer != nullptr ? offer->phone1 : "");
-      text(offer != nullptr ? offer->phone2 : "");
-      rows += item.dealersOnly ? "yes," : ",";
+      rows += lead;
+      for (const std::string* field : {&offer->price, &offer->vendor, &offer->phone1, &offer->phone2}) AppendField(rows, *field);
+      rows += dealersOnly;
       AppendCsvField(rows, cp437::ToUtf8(note));
       rows += "\r\n";
     };
-    if (item.offers.empty()) row(nullptr, item.note);
+    const ReportOffer none;
+    if (item.offers.empty()) row(&none, item.note);
     for (std::size_t n = 0; n < item.offers.size(); ++n) row(&item.offers[n], n == 0 ? item.note : "");
     return SendBytes(rows);
   }
 
  private:
-  ReportStart start_;
+  // A field of code page 437 text in UTF-8, and the comma after it.
+  void AppendField(std::string& row, std::string_view codePage) {
+    utf8_.clear();
+    cp437::AppendUtf8(utf8_, codePage);
+    AppendCsvField(row, utf8_);
+    row += ',';
+  }
+
+  std::string utf8_;  // a field on its way
+  std::string reportFields_;  // the category and the search, for every row of the report
 };
 
 }  // namespace

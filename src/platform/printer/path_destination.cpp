@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/printer/write_all.h"
 #include "platform/signals/ending_signal.h"
 #include "platform/text/number_text.h"
 
@@ -86,16 +87,8 @@ bool PathDestination::Write(std::string_view bytes, std::size_t& done) {
 void PathDestination::WriteAtEnd(std::string_view bytes) {
   // No wait: a device that does not take them at once keeps the program from ending no longer.
   const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
+  int ignored = 0;
+  if (fd >= 0) WriteAll(fd, bytes, ignored);
 }
 
 void PathDestination::CloseFile() {

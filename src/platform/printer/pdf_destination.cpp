@@ -13,6 +13,7 @@
 #include "platform/printer/placed_file.h"
 #include "platform/printer/report_date.h"
 #include "platform/printer/report_spool.h"
+#include "platform/printer/write_all.h"
 #include "platform/text/cp437.h"
 
 namespace qf {
@@ -150,17 +151,10 @@ class PdfDrawing {
       reason_ = cairo_status_to_string(cairo_status(cr_));
       return false;
     }
-    std::size_t done = 0;
-    while (done < unsent_.size()) {
-      const ssize_t n = ::write(fd_, unsent_.data() + done, unsent_.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        reason_ = n < 0 ? std::strerror(errno) : "took no bytes";
-        return false;
-      }
+    int error = 0;
+    if (WriteAll(fd_, unsent_, error) < unsent_.size()) {
+      reason_ = std::strerror(error);
+      return false;
     }
     unsent_.clear();
     return true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/printer/temporary_file.h"
+#include "platform/printer/write_all.h"
 
 namespace qf {
 
@@ -78,7 +79,8 @@ void ReportSpool::ForgetFrom(std::uint64_t offset) {
   }
   held_.clear();
   written_ = offset;
-  // What stays past the end is never read; a later write goes over it.
+  // What stays past the end is never read; the next write goes over it.
+  ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
 }
 
 void ReportSpool::Add(char kind, std::string_view text) {
@@ -94,18 +96,9 @@ bool ReportSpool::Write(std::string& reason) {
     reason = std::string("cannot keep the report in a temporary file: ") + std::strerror(errno);
     return false;
   }
-  std::size_t done = 0;
-  while (done < held_.size()) {
-    const ssize_t n = ::pwrite(fd_, held_.data() + done, held_.size() - done, static_cast<off_t>(written_ + done));
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      reason = std::string("cannot keep the report in a temporary file: ") + (n < 0 ? std::strerror(errno) : "took no bytes");
-      break;
-    }
-  }
+  int error = 0;
+  const std::size_t done = WriteAll(fd_, held_, error);
+  if (done < held_.size()) reason = std::string("cannot keep the report in a temporary file: ") + std::strerror(error);
   held_.erase(0, done);
   written_ += done;
   return held_.empty();

@@ -68,6 +68,13 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
       dup2(null, STDIN_FILENO);
     }
     if (options.ignoreHangup) std::signal(SIGHUP, SIG_IGN);
+    if (options.ignoreAlarm) std::signal(SIGALRM, SIG_IGN);
+    if (options.blockAlarm) {
+      sigset_t alarmOnly;
+      sigemptyset(&alarmOnly);
+      sigaddset(&alarmOnly, SIGALRM);
+      sigprocmask(SIG_BLOCK, &alarmOnly, nullptr);
+    }
     std::vector<char*> args;
     for (const auto& arg : options.argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

@@ -21,6 +21,8 @@ struct PtyOptions {
   int cols = 80;
   bool stdinFromNull = false;
   bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
+  bool ignoreAlarm = false;   // start it with SIGALRM ignored
+  bool blockAlarm = false;    // start it with SIGALRM blocked
 };
 
 struct ScreenCell {

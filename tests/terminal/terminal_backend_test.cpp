@@ -255,6 +255,45 @@ TEST(TerminalRestore, RestoredOnEveryWayOut) {
   }
 }
 
+// One ending signal ends a run that is busy where no check point comes, a second after it,
+// whatever the shell left SIGALRM as; a SIGALRM of someone else's stays ignored where it was.
+TEST(TerminalRestore, AHungRunEndsOnOneSignalWhateverSigalrmWasLeftAs) {
+  struct Case {
+    const char* what;
+    bool ignoreAlarm;
+    bool blockAlarm;
+    std::string keys;
+    int signal;
+    std::string after;  // keys sent after the signal
+    int status;
+  };
+  const Case cases[] = {
+      {"SIGALRM ignored, SIGTERM", true, false, "H", SIGTERM, "", 128 + SIGTERM},
+      {"SIGALRM blocked, Ctrl-C", false, true, "H\x03", 0, "", 128 + SIGINT},
+      {"SIGALRM ignored and blocked, SIGHUP", true, true, "H", SIGHUP, "", 128 + SIGHUP},
+      {"SIGALRM ignored, then one comes", true, false, "", SIGALRM, "\x1b[21~", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options = Probe();
+    options.ignoreAlarm = c.ignoreAlarm;
+    options.blockAlarm = c.blockAlarm;
+    PtyTerminal terminal(options);
+    WaitForKnownScreen(terminal);
+    if (!c.keys.empty()) terminal.Send(c.keys);
+    if (c.signal != 0) {
+      terminal.Settle(50);
+      terminal.Signal(c.signal);
+    }
+    if (!c.after.empty()) {
+      terminal.Settle(50);
+      terminal.Send(c.after);
+    }
+    EXPECT_EQ(terminal.WaitExit(), c.status);
+    ExpectRestored(terminal, "xterm-256color");
+  }
+}
+
 TEST(TerminalRestore, TerminalGoneWithoutASignalEndsTheRun) {
   PtyOptions options = Probe();
   options.ignoreHangup = true;

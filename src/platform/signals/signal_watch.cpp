@@ -22,9 +22,10 @@ constexpr unsigned kEndingGraceSeconds = 1;
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals answered by the run itself, which keep interrupted calls going.
 constexpr int kNoted[] = {SIGWINCH, SIGTSTP, SIGCONT};
-// The other signals whose default action ends the process (the real-time ones besides).
+// The other signals whose default action ends the process (the real-time ones besides, and
+// SIGALRM, which the grace timer takes).
 constexpr int kFatal[] = {SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1,
-                          SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                          SIGSEGV, SIGUSR2, SIGPIPE,   SIGSTKFLT, SIGXCPU, SIGXFSZ,
                           SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
 
 volatile std::sig_atomic_t resized = 0;
@@ -39,6 +40,11 @@ volatile std::sig_atomic_t restoreLength[2] = {0, 0};
 volatile std::sig_atomic_t restoreInForce = 0;
 termios shellModes{};
 bool haveShellModes = false;
+
+// What the caller left SIGALRM as: one that comes from outside is then dropped, as it would have
+// been, or ends the process by default.
+bool alarmLeftIgnored = false;
+bool alarmLeftBlocked = false;
 
 int wakePipe[2] = {-1, -1};
 std::array<struct sigaction, _NSIG> previous{};
@@ -101,11 +107,47 @@ void OnNotedSignal(int signal) {
 }
 
 void OnFatalSignal(int signal) {
-  // The alarm of an ending signal that the run did not answer in time.
-  const int ending = PendingEndingSignal();
   PutTerminalBack();
   RunEndingActions();
-  EndBy(signal == SIGALRM && ending != 0 ? ending : signal);
+  EndBy(signal);
+}
+
+void OnAlarm(int signal) {
+  // The grace of an ending signal that the run did not answer in time.
+  if (const int ending = PendingEndingSignal()) {
+    PutTerminalBack();
+    RunEndingActions();
+    EndBy(ending);
+  }
+  if (alarmLeftIgnored || alarmLeftBlocked) return;
+  OnFatalSignal(signal);
+}
+
+// The grace timer must ring whatever the caller left: SIGALRM is taken even where it was ignored,
+// and let through even where it was blocked.
+void TakeAlarm() {
+  struct sigaction before {};
+  sigaction(SIGALRM, nullptr, &before);
+  previous[SIGALRM] = before;
+  alarmLeftIgnored = before.sa_handler == SIG_IGN;
+  struct sigaction action {};
+  action.sa_handler = OnAlarm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGALRM, &action, nullptr) == 0) ours[SIGALRM] = true;
+  sigset_t alarmOnly, mask;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &alarmOnly, &mask);
+  alarmLeftBlocked = sigismember(&mask, SIGALRM) == 1;
+}
+
+void GiveAlarmBack() {
+  if (!alarmLeftBlocked) return;
+  sigset_t alarmOnly;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  sigprocmask(SIG_BLOCK, &alarmOnly, nullptr);
 }
 
 void OnSignalWithoutTerminal(int signal) {
@@ -143,6 +185,7 @@ bool Install() {
   for (const int signal : kEnding) Catch(signal, OnEndingSignal, false, true);
   for (const int signal : kNoted) Catch(signal, OnNotedSignal, true, true);
   for (const int signal : kFatal) Catch(signal, OnFatalSignal, true, false);
+  TakeAlarm();
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnFatalSignal, true, false);
   installed = true;
   return true;
@@ -153,6 +196,7 @@ bool InstallWithoutTerminal() {
   ours.fill(false);
   for (const int signal : kEnding) Catch(signal, OnSignalWithoutTerminal, false, true);
   for (const int signal : kFatal) Catch(signal, OnSignalWithoutTerminal, true, false);
+  Catch(SIGALRM, OnSignalWithoutTerminal, true, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnSignalWithoutTerminal, true, false);
   return true;
 }
@@ -164,6 +208,7 @@ void Uninstall() {
   for (std::size_t signal = 1; signal < ours.size(); ++signal) {
     if (ours[signal]) sigaction(static_cast<int>(signal), &previous[signal], nullptr);
   }
+  GiveAlarmBack();
   ours.fill(false);
   close(wakePipe[0]);
   close(wakePipe[1]);

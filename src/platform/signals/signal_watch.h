@@ -1,6 +1,8 @@
 // The signals a terminal run answers.
 // - SIGINT, SIGTERM and SIGHUP end the run at its next check point or wait. A second one, or a
 //   run that has not ended a second after the first, ends the process at once from the handler.
+//   That second is timed by SIGALRM, which is taken and let through whatever the caller left it
+//   as; a SIGALRM from outside is then dropped where the caller had it ignored or blocked.
 // - SIGTSTP asks the run to suspend itself; SIGCONT to set the terminal up again; SIGWINCH to
 //   measure it again. The handlers only note these and wake a waiting poll through a pipe.
 // - Every other signal whose default action ends the process puts the terminal back from the

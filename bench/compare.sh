@@ -15,7 +15,7 @@ quillfen_install_packages "${QUILLFEN_PACKAGES[@]}" ripgrep
 
 build=$root/build/bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_BENCH=ON >/dev/null
-cmake --build "$build" --target quillfen sample-data make_category measure_run bench_idle_terminal >/dev/null
+cmake --build "$build" --target quillfen sample-data make_category measure_run bench_idle_terminal bench_terminal_scan >/dev/null
 bin=$build/bin
 work=$build/compare
 mkdir -p "$work"
@@ -92,11 +92,18 @@ d10=$work/data-10M
 dmany=$work/data-1M-many-prices
 rg="rg -F -i -c -j1"
 rg_nommap="rg --no-mmap -F -i -c -j1"
+# The searches at 1, 2 and 4 threads and on every processor the program may use ("all"), and on
+# two processors (taskset -c 0,1, the anchor too).
+declare -A threads_env=([1]="env QUILLFEN_THREADS=1" [2]="env QUILLFEN_THREADS=2" [4]="env QUILLFEN_THREADS=4" [all]="env -u QUILLFEN_THREADS")
 for term in nosuchterm plotter; do
-  pair "$term.rg" "$d10" "$q $keys/$term" "$rg $term 386.SVV"
-  pair "$term.nommap" "$d10" "$q $keys/$term" "$rg_nommap $term 386.SVV"
+  for t in 1 2 4 all; do
+    pair "$term.$t.rg" "$d10" "${threads_env[$t]} $q $keys/$term" "$rg $term 386.SVV"
+    pair "$term.$t.nommap" "$d10" "${threads_env[$t]} $q $keys/$term" "$rg_nommap $term 386.SVV"
+  done
+  pair "$term.twocores.rg" "$d10" "taskset -c 0,1 env -u QUILLFEN_THREADS $q $keys/$term" "taskset -c 0,1 $rg $term 386.SVV"
 done
-pair three.rg "$d10" "$q $keys/three-terms" "$rg plotter 386.SVV"
+pair three.1.rg "$d10" "env QUILLFEN_THREADS=1 $q $keys/three-terms" "$rg plotter 386.SVV"
+pair three.all.rg "$d10" "env -u QUILLFEN_THREADS $q $keys/three-terms" "$rg plotter 386.SVV"
 pair small.rg "$d1" "$q $keys/plotter" "$rg plotter 386.SVV"
 pair first1 "$d1" "$q $keys/first-page" "$q $keys/first-page"
 pair first10 "$d10" "$q $keys/first-page" "$q $keys/first-page"
@@ -145,15 +152,22 @@ echo "load average before $load_before, after $load_after"
 echo
 echo "| case | Quillfen | anchor | ratio |"
 echo "|---|---:|---:|---:|"
-row "search \`nosuchterm\`, no match, 10M lines ($list10)" nosuchterm.rg "\`$rg\`"
-row "same" nosuchterm.nommap "\`rg --no-mmap\`"
-row "search \`PLOTTER\`, no match, 10M" plotter.rg "\`$rg\`"
-row "same" plotter.nommap "\`rg --no-mmap\`"
-row "three terms (\`VGA\`, \`MB\`, \`PLOTTER\`), the third matching nothing, 10M" three.rg "\`$rg\`"
+for term in nosuchterm plotter; do
+  label=$([ "$term" = plotter ] && echo PLOTTER || echo nosuchterm)
+  for t in 1 2 4 all; do
+    row "search \`$label\`, no match, 10M lines ($list10), threads: $t" "$term.$t.rg" "\`$rg\`"
+    row "same" "$term.$t.nommap" "\`rg --no-mmap\`"
+  done
+  row "same, on two processors (\`taskset -c 0,1\`, both)" "$term.twocores.rg" "\`$rg\`"
+done
+row "three terms (\`VGA\`, \`MB\`, \`PLOTTER\`), the third matching nothing, 10M, threads: 1" three.1.rg "\`$rg\`"
+row "same, threads: all" three.all.rg "\`$rg\`"
 row "search \`PLOTTER\`, no match, 1M" small.rg "\`$rg\`"
 echo "| report of all 1M items of 12–15 prices to a file ($(size_of "$report_bytes")) | $(ms "${result[report.ours]}") ($(items_per_s "${result[report.ours]}")) | \`dd\` of the report: $(ms "${result[report.anchor]}") | $(ratio "${result[report.ratio]}") |"
 echo "| report of all 1M items (1–4 prices) to \`text:\` | $(ms "${result[text1.ours]}") ($(items_per_s "${result[text1.ours]}")) | — | — |"
-echo "| peak resident set, search of 10M | $(mb "${result[plotter.nommap.ours_kb]}") | \`rg --no-mmap\`: $(mb "${result[plotter.nommap.anchor_kb]}") | $(kb_ratio "${result[plotter.nommap.ours_kb]}" "${result[plotter.nommap.anchor_kb]}") |"
+for t in 1 all; do
+  echo "| peak resident set, search of 10M, threads: $t | $(mb "${result[plotter.$t.nommap.ours_kb]}") | \`rg --no-mmap\`: $(mb "${result[plotter.$t.nommap.anchor_kb]}") | $(kb_ratio "${result[plotter.$t.nommap.ours_kb]}" "${result[plotter.$t.nommap.anchor_kb]}") |"
+done
 echo "| peak resident set, pages and an item, 10M | $(mb "${result[page10.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[page10.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| peak resident set, report of 1M of 12–15 prices to a file | $(mb "${result[report.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[report.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| peak resident set, report of 1M to \`text:\` | $(mb "${result[text1.ours_kb]}") | same: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[text1.ours_kb]}" "${result[page10.anchor_kb]}") |"
@@ -162,6 +176,9 @@ echo "| the same report twice in one run to \`pdf:\` | $(mb "${result[pdf2.ours_
 echo "| report of all 1M items (1–4 prices) to \`csv:\` | $(ms "${result[csv1.ours]}") ($(items_per_s "${result[csv1.ours]}")) | \`dd\` of the rows: $(ms "${result[csv1.anchor]}") | $(ratio "${result[csv1.ratio]}") |"
 echo "| peak resident set, report of 1M to \`csv:\` | $(mb "${result[csv1.ours_kb]}") | \`rg --no-mmap\`: $(mb "${result[page10.anchor_kb]}") | $(kb_ratio "${result[csv1.ours_kb]}" "${result[page10.anchor_kb]}") |"
 echo "| first page of a common term, 1M vs 10M | $(ms "${result[first1.ours]}") vs $(ms "${result[first10.ours]}") | — | $(kb_ratio "${result[first10.ours]}" "${result[first1.ours]}") |"
+echo
+echo "A search under a pseudo-terminal against the same search headless (medians of pairs):"
+"$bin/bench_terminal_scan" --benchmark_format=console 2>/dev/null | grep -E '^BM_' || echo "(bench_terminal_scan did not run)"
 echo
 echo "Idle terminal (processor time while waiting for a key):"
 "$bin/bench_idle_terminal" --benchmark_format=console 2>/dev/null | grep -E '^BM_' || echo "(bench_idle_terminal did not run)"

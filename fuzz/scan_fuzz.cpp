@@ -1,6 +1,6 @@
 // The scan of a list file of any bytes for up to three terms, page after page, on every path of
-// its vector search, against the plain reading of its rule: the lines kept, the entries they
-// make, and one check point per line read.
+// its vector search and with 2, 4 or 8 threads over chunks of a fuzzed size, against the plain
+// reading of its rule: the lines kept, the entries they make, and one check point per line read.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "data/unpack.h"
 #include "platform/machine/files.h"
+#include "query/item_scan.h"
 #include "query/matching_items.h"
 #include "query/term_prefilter.h"
 #include "support/fake_machine.h"
@@ -42,7 +43,7 @@ struct ScanResult {
   std::vector<std::string> itemTable;
 };
 
-ScanResult Scan(const std::array<std::string, 4>& terms) {
+ScanResult Scan(const std::array<std::string, 4>& terms, const qf::ScanThreading& threading) {
   CountingBackend backend;
   qf::Machine m(backend, "/dev/null");
   qf::Program p{m};
@@ -51,7 +52,10 @@ ScanResult Scan(const std::array<std::string, 4>& terms) {
   m.files.OpenRandom(qf::kPriceChannel, Folder().Path("XT.RND"), qf::kPriceRecordLength);
   m.files.OpenInput(qf::kListChannel, Folder().Path("XT.SVV"));
   ScanResult result;
-  while (!m.files.Eof(qf::kListChannel)) qf::LoadMatchingItems(p, result.itemCount);
+  while (!m.files.Eof(qf::kListChannel)) {
+    qf::ListScan lines(p, threading);
+    qf::LoadMatchingItems(p, lines, result.itemCount);
+  }
   result.scanLines = backend.scanLines;
   result.itemTable = p.itemTable;
   return result;
@@ -63,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   std::array<std::string, 4> terms;
   for (int t = 1; t <= 3; ++t) terms[t] = qf::UpperCaseAscii(input.ConsumeRandomLengthString(20));
+  const auto chunkBytes = input.ConsumeIntegralInRange<std::int64_t>(1, 512);
+  const int threads = 1 << input.ConsumeIntegralInRange(1, 3);
+  const auto inOrderBytes = input.ConsumeIntegralInRange<std::int64_t>(0, 256);
   const std::string list = input.ConsumeRemainingBytesAsString();
   Folder().Write("XT.RND", std::string("\x01\x00\x00\x00\x10\x27\x00\x00", 8));
   Folder().Write("XT.SVV", list);
@@ -84,13 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.push_back(entry);
   }
 
-  for (const char* path : {"portable", "sse2", "avx2", "avx512bw"}) {
-    ::setenv("QUILLFEN_SCAN_PATH", path, 1);
-    const ScanResult scan = Scan(terms);
+  const auto expectSame = [&](const ScanResult& scan) {
     if (scan.scanLines != lines || static_cast<std::size_t>(scan.itemCount) != entries.size()) std::abort();
     for (std::size_t n = 0; n < entries.size() && n < qf::kItemTableSize; ++n) {
       if (scan.itemTable[n + 1] != entries[n]) std::abort();
     }
+  };
+  for (const char* path : {"portable", "sse2", "avx2", "avx512bw"}) {
+    ::setenv("QUILLFEN_SCAN_PATH", path, 1);
+    expectSame(Scan(terms, {1, chunkBytes, 0, 0}));
   }
+  ::unsetenv("QUILLFEN_SCAN_PATH");
+  expectSame(Scan(terms, {threads, chunkBytes, 0, inOrderBytes}));
   return 0;
 }

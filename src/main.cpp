@@ -23,6 +23,7 @@
 #include "platform/signals/signal_watch.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
+#include "query/scan_workers.h"
 #include "query/term_prefilter.h"
 #include "shell/run_program.h"
 
@@ -248,6 +249,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     return Fail(qf::kUsageStatus, std::string("no such folder: ") + options.data + " (" + dataFrom + ")");
   }
   if (const std::string problem = qf::ScanPathProblem(); !problem.empty()) return Usage(problem);
+  if (const std::string problem = qf::ScanThreadsProblem(); !problem.empty()) return Usage(problem);
   options.mono = options.mono || NoColorWanted();
   return std::nullopt;
 }

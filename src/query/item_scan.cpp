@@ -1,6 +1,7 @@
 #include "query/item_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/text.h"
 
@@ -35,32 +36,133 @@ bool ItemMatches(const Program& p, std::string_view line) {
   return true;
 }
 
-ListScan::ListScan(Program& p) : p_(p), terms_(RequiredTerms(p)) {
-  if (!terms_.empty()) prefilter_.emplace(terms_, ChosenScanPath());
+ListScan::ListScan(Program& p, const ScanThreading& threading) : p_(p), terms_(RequiredTerms(p)) {
+  if (terms_.empty()) return;
+  prefilter_.emplace(terms_, ChosenScanPath());
+#if !defined(QUILLFEN_PORTABLE)
+  // The threads start only once a page has not filled in the first stretch read in order.
+  threading_ = threading;
+  if (threading.threads >= 2) handOverAt_ = p.m.files.Position(kListChannel) + threading.inOrderBytes;
+#else
+  (void)threading;
+#endif
 }
+
+// The workers stop before the channel can close.
+ListScan::~ListScan() = default;
 
 bool ListScan::AtEnd() { return p_.m.files.Eof(kListChannel); }
 
-// Each line passed over is the check point it is, as far as check points may pass with nothing
-// due.
-bool ListScan::PassLinesWithoutMatch() {
-  const std::uint64_t quiet = p_.m.QuietCheckPoints();
-  if (quiet == 0) return false;
-  const LineSkip skip = prefilter_->Skip(p_.m.files.BufferedLines(kListChannel), quiet);
-  if (skip.lines == 0) return false;
-  p_.m.files.SkipBuffered(kListChannel, skip.bytes);
-  p_.m.PassCheckPoints(skip.lines);
-  return true;
+bool ListScan::Next(std::string& line) {
+#if !defined(QUILLFEN_PORTABLE)
+  for (;;) {
+    if (workers_ && NextMarked(line)) return true;
+    if (NextInOrder(line, handOverAt_)) return true;
+    if (handOverAt_ == INT64_MAX || AtEnd()) return false;
+    StartWorkers();
+  }
+#else
+  return NextInOrder(line, INT64_MAX);
+#endif
 }
 
-bool ListScan::Next(std::string& line) {
-  while (!AtEnd()) {
-    if (prefilter_ && PassLinesWithoutMatch()) continue;
-    line = p_.m.files.LineInput(kListChannel);
-    p_.m.CheckPoint(CheckKind::ScanLine);
-    if (ItemMatches(p_, line)) return true;
+bool ListScan::ReadLine(std::string& line) {
+  line = p_.m.files.LineInput(kListChannel);
+  p_.m.CheckPoint(CheckKind::ScanLine);
+  return ItemMatches(p_, line);
+}
+
+bool ListScan::NextInOrder(std::string& line, std::int64_t boundary) {
+  Files& files = p_.m.files;
+  while (!AtEnd() && (boundary == INT64_MAX || files.Position(kListChannel) < boundary)) {
+    if (prefilter_ && PassLinesWithoutMatch(boundary)) continue;
+    if (ReadLine(line)) return true;
   }
   return false;
+}
+
+#if !defined(QUILLFEN_PORTABLE)
+void ListScan::StartWorkers() {
+  handOverAt_ = INT64_MAX;
+  Files& files = p_.m.files;
+  SharedInput input = files.ShareInput(kListChannel);
+  const std::int64_t start = files.Position(kListChannel);
+  const std::int64_t end = input.Size();
+  if (end - start < threading_.minBytes) return;
+  prefilter_->Prepare(files.BufferedLines(kListChannel));
+  workers_ = std::make_unique<ScanWorkers>(std::move(input), *prefilter_, start, end, threading_);
+}
+
+bool ListScan::NextMarked(std::string& line) {
+  Files& files = p_.m.files;
+  while (chunk_ < workers_->Chunks()) {
+    const ChunkMarks& marks = workers_->Take(chunk_);
+    while (marked_ < marks.marked.size()) {
+      const MarkedLine& next = marks.marked[marked_++];
+      PassLines(next.linesBefore);
+      files.SeekTo(kListChannel, next.offset);
+      // The file ended there (a Ctrl-Z, or it was cut short since): so does the scan.
+      if (AtEnd()) break;
+      const bool kept = ReadLine(line);
+      if (AtEnd()) workers_.reset();
+      if (kept) return true;
+      if (!workers_) return false;
+    }
+    if (AtEnd()) break;
+    if (!afterPassed_) {
+      PassLines(marks.linesAfter);
+      afterPassed_ = true;
+    }
+    if (marks.readOnFrom >= 0) {
+      if (!readingOn_) files.SeekTo(kListChannel, marks.readOnFrom);
+      readingOn_ = true;
+      if (NextInOrder(line, marks.chunkEnd)) return true;
+      if (AtEnd()) break;
+    }
+    resume_ = std::max(resume_, marks.end);
+    ++chunk_;
+    marked_ = 0;
+    afterPassed_ = readingOn_ = false;
+  }
+  // On in order after the last line the marks covered (the file may have grown).
+  if (!AtEnd() && resume_ > files.Position(kListChannel)) files.SeekTo(kListChannel, resume_);
+  workers_.reset();
+  return false;
+}
+#endif
+
+void ListScan::PassLines(std::uint64_t n) {
+  while (n > 0) {
+    const std::uint64_t quiet = std::min(n, p_.m.QuietCheckPoints());
+    if (quiet > 0) {
+      p_.m.PassCheckPoints(quiet);
+      n -= quiet;
+    } else {
+      p_.m.CheckPoint(CheckKind::ScanLine);
+      --n;
+    }
+  }
+}
+
+// Each line passed over is the check point it is, as far as check points may pass with nothing
+// due.
+bool ListScan::PassLinesWithoutMatch(std::int64_t boundary) {
+  const std::uint64_t quiet = p_.m.QuietCheckPoints();
+  if (quiet == 0) return false;
+  Files& files = p_.m.files;
+  std::string_view lines = files.BufferedLines(kListChannel);
+  if (boundary != INT64_MAX) {
+    const std::int64_t before = boundary - files.Position(kListChannel);
+    if (static_cast<std::int64_t>(lines.size()) > before) {
+      const std::size_t lastEnd = lines.substr(0, static_cast<std::size_t>(before)).rfind('\n');
+      lines = lastEnd == std::string_view::npos ? std::string_view{} : lines.substr(0, lastEnd + 1);
+    }
+  }
+  const LineSkip skip = prefilter_->Skip(lines, quiet);
+  if (skip.lines == 0) return false;
+  files.SkipBuffered(kListChannel, skip.bytes);
+  p_.m.PassCheckPoints(skip.lines);
+  return true;
 }
 
 }  // namespace qf

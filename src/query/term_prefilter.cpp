@@ -127,7 +127,7 @@ VectorSearch SearchVectors(const char* begin, const char* end, const TermPrefilt
       break;
   }
 #else
-  (void)needle, (void)maxLines, (void)path;
+  (void)end, (void)needle, (void)maxLines, (void)path;
 #endif
   VectorSearch none;
   none.stoppedAt = begin;

@@ -35,6 +35,11 @@ class TermPrefilter {
   // chosen term occurs nowhere in them, at most maxLines of them, and none from a line that holds
   // a Ctrl-Z on (the file ends there: that line is read on its own).
   LineSkip Skip(std::string_view lines, std::uint64_t maxLines);
+  // Chooses the term to look for from the first lines, as the first Skip would; a copy made after
+  // looks for the same term.
+  void Prepare(std::string_view sample) {
+    if (!isChosen_) Choose(sample);
+  }
 
   struct Needle {
     std::string term;

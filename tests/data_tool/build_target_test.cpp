@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "build_target.h"
 #include "data_tool/tool_fixture.h"
 
 namespace qf::data_tool {
@@ -88,6 +89,16 @@ TEST(BuildTargetTest, APackagesFolderOnlyWithForce) {
   const auto forced = RunTool("build --force src data", path + "cd " + Quoted(place.scratch.path()) + " && ");
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_NE(test::ReadWholeFile(place.scratch / "data" / "XT.SVV"), "");
+}
+
+TEST(BuildTargetTest, DpkgNamesThePackagesOfAFolderAndNoneOfAPattern) {
+  if (std::system("command -v dpkg-query >/dev/null") != 0 || !std::filesystem::is_directory("/usr/share/doc/bash")) {
+    GTEST_SKIP() << "no dpkg, or no bash package to ask it about";
+  }
+  EXPECT_EQ(OwningPackages("/usr/share/doc/bash"), std::vector<std::string>{"bash"});
+  EXPECT_EQ(OwningPackages("/usr/share/doc/bas*"), std::vector<std::string>{});
+  ScratchFolder scratch;
+  EXPECT_EQ(OwningPackages(scratch.path()), std::vector<std::string>{});
 }
 
 TEST(BuildTargetTest, TheReplacedFolderKeepsItsModeAndGroupAndANewOneFollowsTheUmask) {

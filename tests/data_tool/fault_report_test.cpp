@@ -63,6 +63,8 @@ TEST(FaultReportTest, EachKindOfFaultSaysWhatToDo) {
        "src/XT.csv:1: warning: column 4 has no name and is not read\n"},
       {"a table named in another case", {{"486.CSV", kItems + "A,1,x\n"}}, {"486.csv"},
        "src/486.CSV:2:5: the price \"x\" is not dollars such as 1299.00, $1,299.00 or -5\n"},
+      {"a colour file named in capitals", {{"ZQCOLORS", "1\n2\n3\n16\n" + std::string(18, '\n')}}, {"zqcolors"},
+       "src/ZQCOLORS:4: the colour 16 is outside 0-15\n"},
       {"two tables equal but for case", {{"486.CSV", kItems}, {"486.Csv", kItems}}, {"486.csv"},
        "src/486.csv (486.CSV or 486.Csv): names that differ only in case, none exactly 486.csv: keep one of them\n"},
       {"a missing table", {}, {"OTHERS.csv"},
@@ -124,6 +126,22 @@ TEST(FaultReportTest, AThousandFaultsShowFiftyAndCountTheRest) {
   EXPECT_TRUE(built.err.ends_with("\nquillfen-data: 1000 errors, 0 warnings in 1 file (the first 50 shown); data left "
                                   "as it was\n"))
       << built.err.substr(built.err.size() - 200);
+}
+
+TEST(FaultReportTest, CheckShowsFiftyDefectsAndCountsTheRest) {
+  ScratchFolder scratch;
+  test::WriteFiles(scratch / "src", test::MinimalSource());
+  ASSERT_EQ(RunTool("build src data", "cd " + Quoted(scratch.path()) + " && ").status, 0);
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "no bar\r\n";
+  test::WriteFiles(scratch / "data", {{"XT.SVV", lines}});
+  const auto run = RunTool("check " + Quoted(scratch / "data"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 51);
+  EXPECT_TRUE(run.out.starts_with("XT.SVV:1: no \"|\" between description and record reference\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\nXT.SVV:50: no \"|\" between description and record reference\n"
+                                "60 defects, the first 50 shown\n"))
+      << run.out;
 }
 
 TEST(FaultReportTest, EmptyCategoriesBuildAndCheckClean) {

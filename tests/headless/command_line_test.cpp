@@ -218,7 +218,7 @@ TEST_F(CommandLine, AnUnknownPrinterKindIsAUsageErrorAndWritesNothing) {
 
 // A session on the sample: menu, search, list, an item, help; the same screens whatever the case
 // of the file names, and nothing added to the folder.
-TEST_F(CommandLine, AScanPathTheProcessorLacksIsAUsageErrorNamingThePathsItHas) {
+TEST_F(CommandLine, AScanPathTheProcessorLacksOrABadThreadCountIsAUsageError) {
   CopySample("data");
   folder_.Write("keys", "<ENTER><ENTER>cVGA<ENTER><ENTER>");
   const struct {
@@ -230,13 +230,19 @@ TEST_F(CommandLine, AScanPathTheProcessorLacksIsAUsageErrorNamingThePathsItHas) 
       {"QUILLFEN_SCAN_PATH=", 0, ""},
       {"QUILLFEN_SCAN_PATH=fastest", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'fastest' (it has portable"},
       {"QUILLFEN_SCAN_PATH=AVX2", 2, "quillfen: QUILLFEN_SCAN_PATH names no scan path this processor has: 'AVX2' (it has portable"},
+      {"QUILLFEN_THREADS=1", 0, ""},
+      {"QUILLFEN_THREADS=1000", 0, ""},
+      {"QUILLFEN_THREADS=0", 2, "quillfen: QUILLFEN_THREADS must be a whole number of threads from 1: '0'\n"},
+      {"QUILLFEN_THREADS=-1", 2, "quillfen: QUILLFEN_THREADS must be a whole number of threads from 1: '-1'\n"},
+      {"QUILLFEN_THREADS=abc", 2, "quillfen: QUILLFEN_THREADS must be a whole number of threads from 1: 'abc'\n"},
+      {"QUILLFEN_THREADS=4x", 2, "quillfen: QUILLFEN_THREADS must be a whole number of threads from 1: '4x'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
     EXPECT_EQ(Quillfen(c.environment, "--data data --keys keys"), c.status);
     EXPECT_TRUE(Read("err").starts_with(c.error)) << Read("err");
     if (c.status == 2) {
-      EXPECT_TRUE(Read("err").ends_with(")\nTry 'quillfen --help' for more information.\n")) << Read("err");
+      EXPECT_TRUE(Read("err").ends_with("\nTry 'quillfen --help' for more information.\n")) << Read("err");
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "query/item_scan.h"
@@ -84,7 +85,8 @@ struct Case {
   std::array<std::string, 4> terms;
 };
 
-Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
+// The scan as the program runs it, or with the threads and chunks given.
+Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain, const ScanThreading* threading = nullptr) {
   TempFolder folder("qf-scan");
   const std::string listPath = folder.Write("XT.SVV", c.list);
   CountingBackend backend;
@@ -111,6 +113,9 @@ Outcome RunScan(const Case& c, bool printing, std::uint64_t cutAt, bool plain) {
       const int before = out.itemCount;
       if (plain) {
         PlainKeptLines lines(p, reader);
+        LoadMatchingItems(p, lines, out.itemCount);
+      } else if (threading != nullptr) {
+        ListScan lines(p, *threading);
         LoadMatchingItems(p, lines, out.itemCount);
       } else {
         LoadMatchingItems(p, out.itemCount);
@@ -176,6 +181,7 @@ std::vector<Case> Cases() {
     cases.push_back({"damaged " + label, damaged, terms});
   }
   cases.push_back({"unfinished last line", unfinished, {"", "VGA", "", ""}});
+  cases.push_back({"early Ctrl-Z", generated.substr(0, 2000) + "\x1A" + generated, {"", "VGA", "", ""}});
   return cases;
 }
 
@@ -196,6 +202,22 @@ void ExpectSame(const Outcome& want, const Outcome& got, const std::string& what
   EXPECT_EQ(got.cursors, want.cursors) << what;
   ASSERT_EQ(got.screens.size(), want.screens.size()) << what;
   for (std::size_t n = 0; n < want.screens.size(); ++n) EXPECT_TRUE(got.screens[n] == want.screens[n]) << what << ", screen " << n;
+}
+
+// Thread counts, each with a chunk size that puts chunk boundaries everywhere in the lines (in
+// a term, on the "|", between CR and LF) and lines longer than a chunk, the threads starting at
+// once or after a first stretch read in order.
+std::vector<ScanThreading> Threadings() {
+  std::vector<ScanThreading> threadings;
+  for (const auto& [threads, chunkBytes, inOrderBytes] : {std::tuple{1, 97, 0}, {2, 97, 0}, {4, 4099, 1000}, {8, 331, 61}}) {
+    threadings.push_back({threads, chunkBytes, 0, inOrderBytes});
+  }
+  return threadings;
+}
+
+std::string Label(const ScanThreading& t) {
+  return std::to_string(t.threads) + " threads, chunks of " + std::to_string(t.chunkBytes) + " after " +
+         std::to_string(t.inOrderBytes) + " bytes in order";
 }
 
 class ScanDifferential : public ::testing::Test {
@@ -230,6 +252,32 @@ TEST_F(ScanDifferential, AKeyAtAnyCheckPointCutsTheScanAtTheSameLine) {
           ExpectSame(want, RunScan(c, printing, cutAt, false),
                      c.name + (printing ? ", report" : ", list") + ", cut at " + std::to_string(cutAt) + ", " + name);
         }
+      }
+    }
+  }
+}
+
+TEST_F(ScanDifferential, EveryThreadCountKeepsWhatThePlainRuleKeeps) {
+  for (const Case& c : Cases()) {
+    for (const bool printing : {false, true}) {
+      const Outcome want = RunScan(c, printing, std::numeric_limits<std::uint64_t>::max(), true);
+      for (const ScanThreading& threading : Threadings()) {
+        ExpectSame(want, RunScan(c, printing, std::numeric_limits<std::uint64_t>::max(), false, &threading),
+                   c.name + (printing ? ", report" : ", list") + ", " + Label(threading));
+      }
+    }
+  }
+}
+
+TEST_F(ScanDifferential, AKeyAtAnyCheckPointCutsAThreadedScanAtTheSameLine) {
+  std::mt19937 random(8);
+  for (const Case& c : Cases()) {
+    for (const bool printing : {false, true}) {
+      const std::uint64_t total = RunScan(c, printing, std::numeric_limits<std::uint64_t>::max(), true).checkPoints;
+      for (const ScanThreading& threading : Threadings()) {
+        const std::uint64_t cutAt = 1 + random() % total;
+        ExpectSame(RunScan(c, printing, cutAt, true), RunScan(c, printing, cutAt, false, &threading),
+                   c.name + (printing ? ", report" : ", list") + ", cut at " + std::to_string(cutAt) + ", " + Label(threading));
       }
     }
   }

@@ -267,11 +267,14 @@ struct Builder {
     return category;
   }
 
-  // A text file of the source converted line by line, within the program's limits on its size.
-  std::vector<std::string> TextFileLines(std::string_view name, int maxLines, int maxWidth) {
+  // A text file of the source converted line by line, within the program's limits on its size;
+  // shown is the name its messages give it.
+  std::vector<std::string> TextFileLines(std::string_view name, int maxLines, int maxWidth,
+                                         std::string* shown = nullptr) {
     std::vector<std::string> converted;
     const auto file = Read(name, false);
     if (!file) return converted;
+    if (shown) *shown = file->file;
     const auto lines = SourceLines(file->text);
     if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
       report.faults.Error(file->file, file->file + ": " + std::to_string(lines.size()) + " lines, more than the " +
@@ -298,9 +301,9 @@ struct Builder {
   }
 
   std::string ColourFile() {
-    const std::string file = (source / kColourFileName).string();
+    std::string file;
     const int errorsBefore = report.faults.errors();
-    const auto lines = TextFileLines(kColourFileName, 0, 0);
+    const auto lines = TextFileLines(kColourFileName, 0, 0, &file);
     if (report.faults.errors() > errorsBefore) return {};
     if (lines.size() < static_cast<std::size_t>(kColourFileLines)) {
       report.faults.Error(file, file + ": " + std::to_string(lines.size()) + " lines; the colour file needs " +

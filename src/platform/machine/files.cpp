@@ -24,8 +24,10 @@ struct Files::Channel {
   int fd = -1;
   bool random = false;
   int recordLength = 0;
-  // Text input: the unread bytes are buffer[bufferPos, bufferEnd).
+  // Text input: the unread bytes are buffer[bufferPos, bufferEnd); buffer[0] stands at
+  // bufferOffset in the file.
   std::vector<char> buffer;
+  std::int64_t bufferOffset = 0;
   std::size_t bufferPos = 0;
   std::size_t bufferEnd = 0;
   bool atEnd = false;  // no more bytes to read, or a Ctrl-Z was reached
@@ -48,6 +50,7 @@ struct Files::Channel {
     if (atEnd) return false;
     if (buffer.empty()) buffer.resize(kTextBlockSize);
     if (bufferPos > 0) {
+      bufferOffset += static_cast<std::int64_t>(bufferPos);
       std::memmove(buffer.data(), buffer.data() + bufferPos, bufferEnd - bufferPos);
       bufferEnd -= bufferPos;
       bufferPos = 0;
@@ -232,9 +235,59 @@ void Files::Rewind(int channel) {
     OpenInput(channel, name, ch.limit);
     return;
   }
+  ch.bufferOffset = 0;
   ch.bufferPos = ch.bufferEnd = 0;
   ch.atEnd = false;
   ch.taken = 0;
+}
+
+std::int64_t Files::Position(int channel) {
+  Channel& ch = Open(channel, "position");
+  return ch.random ? 0 : ch.bufferOffset + static_cast<std::int64_t>(ch.bufferPos);
+}
+
+void Files::SeekTo(int channel, std::int64_t offset) {
+  Channel& ch = Open(channel, "seek");
+  if (ch.random) return;
+  if (offset >= ch.bufferOffset && offset <= ch.bufferOffset + static_cast<std::int64_t>(ch.bufferEnd)) {
+    ch.bufferPos = static_cast<std::size_t>(offset - ch.bufferOffset);
+    return;
+  }
+  if (::lseek(ch.fd, offset, SEEK_SET) < 0) throw ProgramError(ErrorCode::DeviceIoError, ch.name);
+  ch.bufferOffset = offset;
+  ch.bufferPos = ch.bufferEnd = 0;
+  ch.atEnd = false;
+}
+
+SharedInput Files::ShareInput(int channel) {
+  Channel& ch = Open(channel, "share");
+  const int fd = ::fcntl(ch.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw ProgramError(ErrorCode::DeviceIoError, ch.name);
+  return SharedInput(fd);
+}
+
+SharedInput::SharedInput(int fd) : fd_(fd) {}
+
+SharedInput::SharedInput(SharedInput&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+SharedInput::~SharedInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t SharedInput::Size() const {
+  struct stat info {};
+  return ::fstat(fd_, &info) == 0 && info.st_size > 0 ? info.st_size : 0;
+}
+
+std::size_t SharedInput::ReadAt(std::int64_t offset, char* into, std::size_t size) const {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, into + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
 }
 
 void Files::OpenRandom(int channel, const std::string& name, int recordLength) {

@@ -11,6 +11,22 @@
 
 namespace qf {
 
+// An open file that several threads read by offset at once; it is never written.
+class SharedInput {
+ public:
+  explicit SharedInput(int fd);
+  SharedInput(SharedInput&& other) noexcept;
+  SharedInput& operator=(SharedInput&&) = delete;
+  ~SharedInput();
+
+  std::int64_t Size() const;
+  // Reads up to size bytes at offset; fewer at the end of the file or when it cannot be read.
+  std::size_t ReadAt(std::int64_t offset, char* into, std::size_t size) const;
+
+ private:
+  int fd_;
+};
+
 class Files {
  public:
   static constexpr int kChannels = 10;  // 1 to 9
@@ -49,6 +65,12 @@ class Files {
   void SkipBuffered(int channel, std::size_t bytes);
   // Back to the first line.
   void Rewind(int channel);
+  // Where the next byte of a text channel stands in the file, and a move there: a scan that
+  // reads lines out of order uses them, at line starts.
+  std::int64_t Position(int channel);
+  void SeekTo(int channel, std::int64_t offset);
+  // The text channel's file, for reading by offset from other threads.
+  SharedInput ShareInput(int channel);
 
   // Opens a file of fixed-size records. A missing file is created empty; one that cannot be
   // created reads as empty. An existing file is opened read-only.

@@ -25,6 +25,7 @@
 #include "platform/terminal/terminal_backend.h"
 #include "query/scan_workers.h"
 #include "query/term_prefilter.h"
+#include "shell/printing_row.h"
 #include "shell/run_program.h"
 
 namespace {
@@ -122,11 +123,15 @@ std::string FailureText(const qf::ProgramError& error, const std::string& dataFo
 }
 
 // Runs the program to its end on the files of dataFolder and gives the exit status.
-int Run(qf::Backend& backend, const std::string& printer, const std::string& dataFolder) {
+// In the terminal, what the reports came to is told after the run.
+int Run(qf::Backend& backend, const std::string& printer, const std::string& dataFolder, bool interactive) {
   qf::Machine machine(backend, printer);
   machine.files.SetFolder(dataFolder);
   qf::Program program(machine);
   const qf::RunOutcome outcome = qf::RunProgram(program);
+  if (const std::string printed = qf::RunReportsText(machine.printer); interactive && !printed.empty()) {
+    std::cerr << "quillfen: " << printed << '\n';
+  }
   // Why the printer was not ready, for a user who gave up at the message.
   for (const std::string& reason : machine.printer.Failures()) std::cerr << "quillfen: printer " << reason << '\n';
   if (outcome.error) {
@@ -308,7 +313,7 @@ int main(int argc, char** argv) {
   if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
   // A signal that ends a key script's run still lets the printer write what it holds.
   if (options.headless) qf::signal_watch::InstallWithoutTerminal();
-  int status = Run(*backend, options.printer, options.data);
+  int status = Run(*backend, options.printer, options.data, !options.headless);
   backend.reset();
   std::ostream* snapshots = SnapshotStream(options, snapshotFile);
   if (snapshots != nullptr && !snapshots->flush()) {

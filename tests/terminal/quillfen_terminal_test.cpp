@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pty_terminal.h"
 #include "terminal_checks.h"
+#include "terminfo_string.h"
 
 namespace qf::testing {
 namespace {
@@ -255,6 +259,35 @@ TEST(QuillfenTerminal, EightyByTwentyFourShowsEveryScreenOfASessionButARowItCanS
       return;
     }
   }
+}
+
+TEST(QuillfenTerminal, AfterTheRunOneLineSaysWhatThePrinterPrinted) {
+  QuillfenFolder folder;
+  PtyTerminal terminal(OnSampleData(folder));
+  ToMainMenu(terminal);
+  for (int report = 1; report <= 2; ++report) {
+    terminal.Send("\x1b[14~");
+    ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Output will be directed to your printer"));
+    terminal.Settle(50);
+    terminal.Send("\r");
+    ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Printing to "));
+    terminal.Send("c");
+    ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+    terminal.Settle(100);
+    terminal.Send("\r");
+    ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Printed ")) << terminal.Row(25);
+    terminal.Settle(100);
+  }
+  terminal.Send("\x1b[21~");
+  EXPECT_EQ(terminal.WaitExit(), 0);
+  ExpectRestored(terminal);
+  std::ifstream in(folder.Path() / "printer", std::ios::binary);
+  const std::string paper((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto pages = std::count(paper.begin(), paper.end(), '\f') + 2;
+  const std::string line = "quillfen: printed 2 reports, " + std::to_string(pages) + " pages, to " + (folder.Path() / "printer").string();
+  const auto at = terminal.Output().rfind(line);
+  ASSERT_NE(at, std::string::npos) << terminal.Output().substr(terminal.Output().size() - 200);
+  EXPECT_GT(at, terminal.Output().rfind(TerminfoString("xterm-256color", "rmcup")));
 }
 
 TEST(QuillfenTerminal, QuietRingsNoBells) {

@@ -230,6 +230,12 @@ class PdfDestination : public PrinterDestination {
 
   std::string Reason() const override { return reason_; }
 
+  // The PDF pages of the report last finished.
+  std::optional<std::uint64_t> OwnCount() const override {
+    if (spool_.Finished().empty()) return 0;
+    return static_cast<std::uint64_t>(spool_.Finished().back().pages);
+  }
+
  private:
   // Nothing is taken while the destination is not ready, nor while a finished report waits to be
   // put in place.

@@ -16,19 +16,6 @@ void WaitForPrinter(Program& p) {
   con.SetColour(fore, back);
 }
 
-namespace {
-
-// After a send the printer did not take: the ring and the message, until a retry goes through.
-void RetryUntilSent(Program& p, bool sent) {
-  while (!sent) {
-    p.m.Bell();  // the failed send
-    WaitForPrinter(p);
-    sent = p.m.printer.Resend();
-  }
-}
-
-}  // namespace
-
 void PrintText(Program& p, std::string_view text, bool lineEnd) {
   RetryUntilSent(p, p.m.printer.Print(text, lineEnd));
   if (!lineEnd) return;
@@ -47,10 +34,7 @@ void SendPrintedItem(Program& p, const ReportItem& item) { RetryUntilSent(p, p.m
 void EndPrintedPage(Program& p) { RetryUntilSent(p, p.m.printer.EndPage()); }
 
 void FinishPrintedReport(Program& p, std::string_view title) {
-  while (!p.m.printer.FinishReport(title)) {
-    p.m.Bell();
-    WaitForPrinter(p);
-  }
+  RetryPrinterUntil(p, p.m.printer.FinishReport(title), [&p, title] { return p.m.printer.FinishReport(title); });
 }
 
 }  // namespace qf

@@ -14,7 +14,23 @@ inline constexpr std::string_view kPrinterNotReadyMessage =
 // cleared again. F2 and F10 act here as on every screen.
 void WaitForPrinter(Program& p);
 
-// Sends text (and a line end when lineEnd is set) to channel 5. Each line sent is a check point.
+// Until an attempt goes through: the ring of the failed one and the printer message, then again.
+// done says whether the first attempt went through.
+template <typename Attempt>
+void RetryPrinterUntil(Program& p, bool done, Attempt again) {
+  while (!done) {
+    p.m.Bell();  // the failed attempt
+    WaitForPrinter(p);
+    done = again();
+  }
+}
+
+// After a send the printer did not take: what it did not take, again until it goes through.
+inline void RetryUntilSent(Program& p, bool sent) {
+  RetryPrinterUntil(p, sent, [&p] { return p.m.printer.Resend(); });
+}
+
+// Sends text (and a line end when lineEnd is set) to the printer. Each line sent is a check point.
 // What the printer does not take is sent again after a ring and the printer message, until it
 // goes through; F2 abandons as everywhere.
 void PrintText(Program& p, std::string_view text, bool lineEnd);

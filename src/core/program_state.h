@@ -25,7 +25,6 @@ enum HelpContextValue : int {
 inline constexpr int kListChannel = 1;  // the category list file; the colour file at start-up
 inline constexpr int kHelpChannel = 2;
 inline constexpr int kPriceChannel = 3;
-inline constexpr int kPrinterChannel = 5;
 inline constexpr int kVendorChannel = 7;
 inline constexpr int kScreenChannel = 9;
 

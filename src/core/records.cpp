@@ -7,19 +7,25 @@
 
 namespace qf {
 
+ItemLineMarks FindItemLineMarks(std::string_view line) {
+  ItemLineMarks marks;
+  marks.bar = line.find('|');
+  marks.tilde = line.find('~', marks.bar == std::string_view::npos ? 0 : marks.bar);
+  return marks;
+}
+
 ItemLine ParseItemLine(std::string_view line) {
   ItemLine item;
-  const std::size_t bar = line.find('|');
-  if (bar != std::string_view::npos) {
+  const ItemLineMarks marks = FindItemLineMarks(line);
+  if (marks.bar != std::string_view::npos) {
     item.hasBar = true;
-    item.description = std::string(line.substr(0, bar));
-    item.reference = std::string(line.substr(bar + 1));
-    item.first = Val(line.substr(bar + 1));
+    item.description = std::string(line.substr(0, marks.bar));
+    item.reference = std::string(line.substr(marks.bar + 1));
+    item.first = Val(line.substr(marks.bar + 1));
   } else {
     item.description = std::string(line);
   }
-  const std::size_t tilde = line.find('~');
-  if (tilde != std::string_view::npos) item.count = Val(line.substr(tilde + 1));
+  if (marks.tilde != std::string_view::npos) item.count = Val(line.substr(marks.tilde + 1));
   return item;
 }
 

@@ -13,13 +13,23 @@ inline constexpr int kItemEntryWidth = 75;
 inline constexpr int kVendorNameWidth = 25;
 inline constexpr int kPhoneWidth = 17;
 
-// One line of a category list file: description "|" first record "~" count.
+// Where the parts of a category list line are: description "|" first record "~" count. The
+// description ends at the first "|"; the count follows the first "~" after it (a "~" in a damaged
+// description is its text), or the first "~" of a line without "|". npos where there is none.
+struct ItemLineMarks {
+  std::size_t bar = std::string_view::npos;
+  std::size_t tilde = std::string_view::npos;
+};
+
+ItemLineMarks FindItemLineMarks(std::string_view line);
+
+// One line of a category list file, read by its marks.
 struct ItemLine {
   bool hasBar = false;      // without a "|" the line has no description
   std::string description;  // the text before the first "|"
   std::string reference;    // the text after the first "|"
   double first = 0;         // the number after the first "|"
-  double count = 0;         // the number after the first "~" of the line
+  double count = 0;         // the number after the "~" of the reference
 };
 
 ItemLine ParseItemLine(std::string_view line);

@@ -8,13 +8,6 @@
 
 namespace qf {
 
-// Rewrites value (a decimal number as text) with as many decimals as template has after its
-// point, rounding half away from zero with a small bias. Both are trimmed of blanks.
-void FormatDecimals(std::string& templateText, std::string& value);
-
-// Removes every comma.
-void StripCommas(std::string& text);
-
 // A numeric field ("#####.##") that always keeps the field's width on the screen. A value too
 // wide for it keeps the overflow mark "%" and loses its decimals; when even its whole part does
 // not fit, the field is all "%".

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/printer_output.h"
+#include "core/records.h"
 #include "data/formatting.h"
 #include "data/unpacked_item.h"
 #include "platform/text/number_text.h"
@@ -53,8 +54,8 @@ bool ReadVendorRecord(Program& p, std::int64_t n) {
 
 }  // namespace
 
-// Whole cents as dollars with two decimals, right-aligned in eight columns: what FormatDecimals
-// with the template "10000.00" makes of the price divided by 100, written from the whole number.
+// Whole cents as dollars with two decimals, right-aligned in eight columns, written from the whole
+// number: what the old rounding to the template "10000.00" made of the price divided by 100.
 std::string PriceText(const PriceRecord& record) {
   const std::int64_t cents = record.price;
   std::uint64_t left = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
@@ -94,7 +95,7 @@ std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber) {
 void UnpackListEntry(Program& p, std::string& text) {
   // text is replaced only at the end.
   const std::string_view given = text;
-  const std::size_t bar = given.find('|');
+  const std::size_t bar = FindItemLineMarks(given).bar;
   const std::string_view afterBar = bar == std::string_view::npos ? std::string_view{} : given.substr(bar + 1);
   if (!ReadPriceRecord(p, RecordNumber(Val(afterBar)))) ReportUnpackError(p, given);
   const std::string price = PriceText(p.priceBuffer);
@@ -113,9 +114,7 @@ void UnpackListEntry(Program& p, std::string& text) {
 void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFailed) {
   // text is replaced only at the end.
   const std::string_view given = text;
-  const std::size_t bar = given.find('|');
-  // The count follows the "~" of the reference: a "~" in a damaged description is its text.
-  const std::size_t tilde = given.find('~', bar == std::string::npos ? 0 : bar);
+  const auto [bar, tilde] = FindItemLineMarks(given);
   const double firstValue = bar == std::string::npos ? 0.0 : Val(std::string_view(given).substr(bar + 1));
   const double countValue = tilde == std::string::npos ? 0.0 : Val(std::string_view(given).substr(tilde + 1));
   const std::int64_t first = RecordNumber(firstValue);

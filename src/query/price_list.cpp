@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/console_helpers.h"
-#include "core/flag_for_scope.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "core/value_for_scope.h"
 #include "data/formatting.h"
 #include "data/item_table.h"
 #include "data/unpack.h"
@@ -55,7 +55,7 @@ void ShowSamplePage(Program& p, ListState& s) {
   EmptySearchTerms(p);
   con.SetColour(p.colours[ListFore], 0);
   // The sample pass is on only while the sample page loads, however the loading ends.
-  FlagForScope sample(p.samplePass);
+  ValueForScope sample(p.samplePass, true);
   con.Locate(2, 29);
   con.Print(kSampleTitle);
   s.itemCount = 0;

@@ -1,8 +1,8 @@
 #include "query/search_window.h"
 
-#include "core/flag_for_scope.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "core/value_for_scope.h"
 #include "screen/box_chars.h"
 #include "screen/line_editor.h"
 #include "screen/saved_screen.h"
@@ -109,7 +109,7 @@ void EditSearchTerms(Program& p, std::string& quitFlag) {
     KeyString key;
     {
       // The cursor stays shown in the key waits of the edit, however the edit ends.
-      FlagForScope cursor(p.cursorWhileWaiting);
+      ValueForScope cursor(p.cursorWhileWaiting, true);
       EditLine(p, edit, kTermWidth, key, c[SearchBack], c[SearchFore], c[EntryFore], c[EntryBack], box::kShade);
     }
     if (key == std::string(1, kEsc)) {

@@ -39,41 +39,8 @@ std::string Typed(Program& p, const KeyString& key, std::size_t typedSoFar) {
   return pasted.substr(0, room);
 }
 
-}  // namespace
-
-void ReadChoice(Program& p, std::string& result) {
-  StackCharge charge(p.stack, 100);
-  Console& con = p.m.console;
-  const KeyString key = WaitKey(p);
-  if (key == std::string(1, kEsc)) {
-    result = key;
-    return;
-  }
-  ShowStatusMessage(p, "");
-  if (key == std::string(1, kEnter)) return;
-  if (!IsExtended(key)) {
-    if (con.Col() != 1) {
-      // A blank in the cell's own colours: on a short page that cell is the list's, not the prompt's.
-      con.At(con.Row(), con.Col() - 1).ch = ' ';
-      con.Touch();
-    }
-    const std::string typed = Typed(p, key, 0);
-    con.Locate(kEchoRow, kEchoCol);
-    con.Print(typed);
-    result = std::string(kFirstKeyMark) + typed;
-    ReadChoiceRest(p, result);
-    return;
-  }
-  // As the first key, Down and Up page too; another special key is ignored without a sound.
-  if (const char* token = CommandToken(key)) {
-    result = token;
-  } else if (KeyCode(key) == scan::Down) {
-    result = kPageDownToken;
-  } else if (KeyCode(key) == scan::Up) {
-    result = kPageUpToken;
-  }
-}
-
+// Goes on with the typing that ReadChoice began: result holds the first-key mark and what was
+// typed first.
 void ReadChoiceRest(Program& p, std::string& result) {
   Console& con = p.m.console;
   std::string typed = result.starts_with(kFirstKeyMark) ? result.substr(kFirstKeyMark.size()) : std::string();
@@ -114,6 +81,41 @@ void ReadChoiceRest(Program& p, std::string& result) {
     con.Locate(kEchoRow, next);
     con.Print(more);
     typed += more;
+  }
+}
+
+}  // namespace
+
+void ReadChoice(Program& p, std::string& result) {
+  StackCharge charge(p.stack, 100);
+  Console& con = p.m.console;
+  const KeyString key = WaitKey(p);
+  if (key == std::string(1, kEsc)) {
+    result = key;
+    return;
+  }
+  ShowStatusMessage(p, "");
+  if (key == std::string(1, kEnter)) return;
+  if (!IsExtended(key)) {
+    if (con.Col() != 1) {
+      // A blank in the cell's own colours: on a short page that cell is the list's, not the prompt's.
+      con.At(con.Row(), con.Col() - 1).ch = ' ';
+      con.Touch();
+    }
+    const std::string typed = Typed(p, key, 0);
+    con.Locate(kEchoRow, kEchoCol);
+    con.Print(typed);
+    result = std::string(kFirstKeyMark) + typed;
+    ReadChoiceRest(p, result);
+    return;
+  }
+  // As the first key, Down and Up page too; another special key is ignored without a sound.
+  if (const char* token = CommandToken(key)) {
+    result = token;
+  } else if (KeyCode(key) == scan::Down) {
+    result = kPageDownToken;
+  } else if (KeyCode(key) == scan::Up) {
+    result = kPageUpToken;
   }
 }
 

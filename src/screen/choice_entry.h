@@ -15,7 +15,4 @@ inline constexpr const char* kSearchToken = "\\F3\\";
 // result as it was.
 void ReadChoice(Program& p, std::string& result);
 
-// Goes on with the typing that ReadChoice began: result holds "\\\" and the first character.
-void ReadChoiceRest(Program& p, std::string& result);
-
 }  // namespace qf

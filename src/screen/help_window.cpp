@@ -6,6 +6,7 @@
 #include "core/console_helpers.h"
 #include "core/data_directory.h"
 #include "core/tones.h"
+#include "core/value_for_scope.h"
 #include "screen/box_chars.h"
 #include "screen/saved_screen.h"
 #include "screen/windows.h"
@@ -110,21 +111,6 @@ struct HelpWindow {
   }
 };
 
-// The mouse wheel scrolls the window as Up and Down do, while it is open.
-class WheelScrolling {
- public:
-  explicit WheelScrolling(Keyboard& keyboard) : keyboard_(keyboard), before_(keyboard.WheelScrolls()) {
-    keyboard_.SetWheelScrolls(true);
-  }
-  ~WheelScrolling() { keyboard_.SetWheelScrolls(before_); }
-  WheelScrolling(const WheelScrolling&) = delete;
-  WheelScrolling& operator=(const WheelScrolling&) = delete;
-
- private:
-  Keyboard& keyboard_;
-  bool before_;
-};
-
 }  // namespace
 
 void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol, int bottomRow, int rightCol) {
@@ -149,7 +135,9 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
   files.OpenInput(kHelpChannel, name);
   for (int k = 1; k <= w.textRows && !w.AtEnd(); ++k) w.WriteTextRow(k, w.ReadLine());
 
-  const WheelScrolling wheel(p.m.keyboard);
+  // The mouse wheel scrolls the window as Up and Down do, while it is open.
+  Keyboard& keyboard = p.m.keyboard;
+  const ValueForScope<bool> wheel(keyboard.WheelScrolls(), true, [&keyboard](bool on) { keyboard.SetWheelScrolls(on); });
   for (;;) {
     const KeyString key = WaitKey(p);
     if (IsExtended(key)) {

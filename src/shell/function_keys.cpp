@@ -3,6 +3,7 @@
 #include "core/console_helpers.h"
 #include "core/data_directory.h"
 #include "core/jumps.h"
+#include "core/value_for_scope.h"
 #include "screen/context_help.h"
 #include "screen/saved_screen.h"
 #include "screen/screen_file.h"
@@ -46,10 +47,10 @@ void OrderInfoCommand(Program& p) {
   ShowScreenFile(p, std::string(kOrderScreenFile));
   con.ShowCursor(false);
   ShowStatusMessage(p, "Provider cannot be responsible for any errors or omissions.  Touch enter.");
-  const bool cursorWhileWaiting = p.cursorWhileWaiting;
-  p.cursorWhileWaiting = false;
-  (void)WaitKey(p);
-  p.cursorWhileWaiting = cursorWhileWaiting;
+  {
+    const ValueForScope hidden(p.cursorWhileWaiting, false);
+    (void)WaitKey(p);
+  }
   con.ShowCursor(p.cursorWhileWaiting);
   saved.Restore();
   // A press of F5 during the display runs the command once more from here.

@@ -31,20 +31,14 @@ KeyString Prompt(Program& p, int col, std::string_view text) {
   return key;
 }
 
-// Condensed print and the line width, until the printer takes them. The printer is asked again
+// The line width and condensed print, until the printer takes it. The printer is asked again
 // after every key; F2 and F10 are the ways out.
 void StartPrinter(Program& p) {
   Printer& printer = p.m.printer;
   printer.Close();
   printer.Open();
-  bool failed = !printer.StartCondensed();
-  for (;;) {
-    if (failed) p.m.Bell();
-    printer.SetWidth(kCondensedColumns);
-    if (!failed) return;
-    WaitForPrinter(p);
-    failed = !printer.Resend();
-  }
+  printer.SetWidth(kCondensedColumns);
+  RetryUntilSent(p, printer.StartCondensed());
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ TEST(ItemLineTest, ReadsDescriptionAndBothNumbers) {
       {"Text|abc~2", true, "Text", "abc~2", 0, 2},
       {"Two|5|9~2", true, "Two", "5|9~2", 5, 2},
       {"No count|5", true, "No count", "5", 5, 0},
-      {"Tilde~first|8~2", true, "Tilde~first", "8~2", 8, 0},
+      // A "~" in the description is its text: the count follows the reference's, as unpacking reads it.
+      {"Tilde~first|8~2", true, "Tilde~first", "8~2", 8, 2},
+      {"No bar~3", false, "No bar~3", "", 0, 3},
       {"No bar at all", false, "No bar at all", "", 0, 0},
       {"", false, "", "", 0, 0},
       {"|1~1", true, "", "1~1", 1, 1},

@@ -11,9 +11,13 @@
 #include "data/unpack.h"
 #include "platform/text/number_text.h"
 #include "support/fake_machine.h"
+#include "support/format_decimals.h"
 
 namespace qf {
 namespace {
+
+using test::FormatDecimals;
+using test::StripCommas;
 
 TEST(FormatDecimals, RoundsAndPadsToTheTemplatesDecimals) {
   struct Case {

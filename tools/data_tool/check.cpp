@@ -110,12 +110,11 @@ struct Checker {
         continue;
       }
       if (item.description.empty()) Defect(place + "no description before the \"|\"");
-      const std::size_t tilde = line.find('~');
-      if (tilde == std::string::npos) {
+      const std::size_t tilde = FindItemLineMarks(line).tilde;
+      if (tilde == std::string_view::npos) {
         Defect(place + "no \"~\" between first record number and number of records");
-      } else if (tilde < line.find('|')) {
-        Defect(place + "the description holds a \"~\"");
       }
+      if (item.description.find('~') != std::string::npos) Defect(place + "the description holds a \"~\"");
       if (const auto code = ControlCode(item.description, 0)) {
         Defect(place + ControlCodeFinding("description", *code));
       }

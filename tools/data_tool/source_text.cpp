@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/text/cp437.h"
+#include "platform/text/utf8_count.h"
 #include "tool_error.h"
 
 namespace qf::data_tool {
@@ -79,19 +80,11 @@ std::string EscapedText(std::string_view utf8) {
   return escaped;
 }
 
-int CharacterCount(std::string_view utf8) {
-  int count = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 std::string Cp437FromSource(std::string_view utf8, const SourcePlace& start) {
   cp437::Utf8Failure failure{};
   auto bytes = cp437::FromUtf8(utf8, &failure);
   if (bytes) return *bytes;
-  const SourcePlace place = Advanced(start, CharacterCount(utf8.substr(0, failure.offset)));
+  const SourcePlace place = Advanced(start, static_cast<int>(Utf8CharacterCount(utf8.substr(0, failure.offset))));
   std::string shown;
   cp437::AppendUtf8(shown, failure.ch);
   const char* replacement = Replacement(failure.ch);

@@ -22,9 +22,6 @@ std::string QuotedText(std::string_view utf8);
 // The same without the quotes and the cut, for names such as those of files.
 std::string EscapedText(std::string_view utf8);
 
-// The characters of UTF-8 text, counted as a column count.
-int CharacterCount(std::string_view utf8);
-
 // Whether the byte at pos ends a line: LF, the LF of CR LF, or a CR alone (as spreadsheets on
 // old Macs save CSV).
 bool EndsLine(std::string_view text, std::size_t pos);

@@ -9,6 +9,7 @@
 
 #include "platform/text/ascii_case.h"
 #include "platform/text/cp437.h"
+#include "platform/text/utf8_count.h"
 #include "platform/headless/headless_backend.h"
 
 namespace qf {
@@ -50,12 +51,6 @@ const std::array<NamedKey, 26>& NamedKeys() {
       {"DEL", ExtendedKey(scan::Del)},
   }};
   return keys;
-}
-
-// Columns count characters, not bytes: every byte that does not continue a UTF-8 sequence.
-int CharacterCount(std::string_view text) {
-  return static_cast<int>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -137,7 +132,7 @@ class Parser {
     if (close == std::string_view::npos || text_[close] == '\n')
       throw KeyScriptError(line_, column, "unclosed <");
     const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
-    column_ += CharacterCount(text_.substr(pos_, close + 1 - pos_));
+    column_ += static_cast<int>(Utf8CharacterCount(text_.substr(pos_, close + 1 - pos_)));
     pos_ = close + 1;
 
     const std::string_view body = Trim(inside);
@@ -148,7 +143,7 @@ class Parser {
     // Both are views into inside: the argument (or the name, when there is none) starts here.
     const char* argumentStart = argument.empty() ? body.data() : argument.data();
     const int argumentColumn =
-        column + 1 + CharacterCount(inside.substr(0, static_cast<std::size_t>(argumentStart - inside.data())));
+        column + 1 + static_cast<int>(Utf8CharacterCount(inside.substr(0, static_cast<std::size_t>(argumentStart - inside.data()))));
 
     if (name == "CHR" || name == "WAIT" || name == "AFTER") {
       if (name == "WAIT") {

@@ -4,10 +4,6 @@ namespace qf {
 
 const char* ErrorName(ErrorCode code) {
   switch (code) {
-    case ErrorCode::IllegalFunctionCall: return "illegal function call";
-    case ErrorCode::DeviceTimeout: return "device timeout";
-    case ErrorCode::DeviceFault: return "device fault";
-    case ErrorCode::OutOfPaper: return "out of paper";
     case ErrorCode::BadFileNumber: return "bad file number";
     case ErrorCode::FileNotFound: return "file not found";
     case ErrorCode::DeviceIoError: return "device I/O error";

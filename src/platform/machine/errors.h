@@ -7,10 +7,6 @@
 namespace qf {
 
 enum class ErrorCode {
-  IllegalFunctionCall = 5,
-  DeviceTimeout = 24,
-  DeviceFault = 25,
-  OutOfPaper = 27,
   BadFileNumber = 52,
   FileNotFound = 53,
   DeviceIoError = 57,

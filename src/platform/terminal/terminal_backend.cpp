@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/text/cp437.h"
+#include "platform/text/utf8_count.h"
 #include "platform/machine/errors.h"
 #include "platform/machine/machine.h"
 #include "platform/signals/signal_watch.h"
@@ -99,13 +100,6 @@ void SignalKeysOn() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
-// The width of a UTF-8 text on the screen, one column a character.
-std::size_t Columns(const std::string& text) {
-  std::size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
 struct NamedKey {
   const char* capability;
   KeyString key;
@@ -141,7 +135,7 @@ std::vector<std::string> NoticeLines(int rows, int cols, int width, bool utf8) {
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && Columns(line) + 1 + Columns(word) > static_cast<std::size_t>(width)) {
+    if (!line.empty() && Utf8CharacterCount(line) + 1 + Utf8CharacterCount(word) > static_cast<std::size_t>(width)) {
       wrapped.push_back(line);
       line.clear();
     }

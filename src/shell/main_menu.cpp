@@ -10,6 +10,7 @@
 #include "screen/box_chars.h"
 #include "screen/windows.h"
 #include "shell/printer_command.h"
+#include "shell/printing_row.h"
 
 namespace qf {
 
@@ -80,7 +81,12 @@ void MainMenu(Program& p) {
   con.ShowCursor(false);
   p.helpContext = kHelpMainMenu;
   DrawMainMenu(p);
+  // What the last report came to, until the next key.
+  std::string note;
+  if (const auto end = p.m.printer.TakeReportEnd()) note = ReportEndText(p.m.printer, *end);
+  const StatusRowCells underNote = SaveStatusRow(con);
   con.SetColour(p.colours[NormalFore], p.colours[NormalBack]);
+  ShowPrintingRow(p, note);
   // A key pressed meanwhile ends the pause and is handled by the key loop below.
   p.m.Pause(4);
   con.SetColour(p.colours[NormalBack], p.colours[NormalFore]);
@@ -89,7 +95,13 @@ void MainMenu(Program& p) {
 
   for (;;) {
     p.helpContext = kHelpMainMenu;
+    ShowPrintingRow(p, note);
     const KeyString key = WaitKey(p);
+    if (!note.empty()) {
+      note.clear();
+      // The diagnostics line has the row now if the key switched it on.
+      if (!p.diagnosticsOn) RestoreStatusRow(con, underNote);
+    }
     if (IsExtended(key) && KeyCode(key) == scan::F4) {
       PrinterCommand(p);
       continue;

@@ -47,6 +47,13 @@ TEST_F(BinaryRun, SnapshotsComeOutAsJsonLines) {
   EXPECT_GE(count, 1);
 }
 
+TEST_F(BinaryRun, AReportOfAHeadlessRunAddsNothingToStandardError) {
+  Write("keys", "xx<F4><ENTER>c<ENTER><DUMP><F10>");
+  EXPECT_EQ(Quillfen("--data '" QUILLFEN_SAMPLE_DIR "' --keys keys --screen-out -"), 0);
+  EXPECT_NE(Read("out").find("Printed "), std::string::npos);
+  EXPECT_EQ(Read("err"), "");
+}
+
 TEST_F(BinaryRun, BadScriptIsAUsageErrorWithLineAndColumn) {
   Write("keys", "ab\r\n  <NOPE>");
   EXPECT_EQ(Quillfen("--keys keys --screen-out -"), 2);

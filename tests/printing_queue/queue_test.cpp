@@ -108,6 +108,8 @@ TEST_F(QueueTest, ANamedQueueGetsTheJobAndTheDefaultNone) {
   ASSERT_TRUE(server_.AddRawQueue("second", other.Port()));
   const auto r = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp:second");
   ASSERT_EQ(r.status, 0) << r.error;
+  // The menu's bottom row says where the job went.
+  EXPECT_NE(Text(r.Final(), 25).find("Sent 1 page to lp:second"), std::string::npos) << Text(r.Final(), 25);
   const auto raw = Run(ReportKeys("ab<ENTER>cd<ENTER><ENTER>"), "lp-raw:second");
   ASSERT_EQ(raw.status, 0) << raw.error;
   EXPECT_EQ(other.Delivery(0), kSelectionText);
@@ -258,6 +260,8 @@ TEST_F(QueueTest, F2InTheMiddleOfAReportDropsTheJob) {
   const auto r = RunScenario(files, ReportKeys("<ENTER><AFTER 12><F2><DUMP>"), options);
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_NE(Text(r.snapshots.at(0), 10).find("A. XT  Compatibles"), std::string::npos);
+  EXPECT_NE(Text(r.snapshots.at(0), 25).find("Report stopped: nothing sent to lp"), std::string::npos)
+      << Text(r.snapshots.at(0), 25);
   EXPECT_TRUE(server_.Jobs(kQueue).empty());
   EXPECT_EQ(listener_.Deliveries(), 0u);
 }

@@ -81,6 +81,27 @@ TEST(PriceList, TheFirstTypedKeyOfAShortPageChangesNoCellOfThePage) {
   EXPECT_EQ(Text(r.snapshots.at(1), 25, 20, 1), "1");
 }
 
+// Typed in a key script as in the terminal, the letters of the data reach the search: capitals
+// are made of a to z only, so "müller" finds Müller and "MÜLLER" does not.
+TEST(PriceList, AccentedLettersAreTypedAndComparedExactly) {
+  const std::string list = "M\x81ller 386SX|1~1\r\nMiller 386SX|2~1\r\nM\x9Aller 286|3~1\r\n";
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"müller", {"1 M\x81ller 386SX"}},
+      {"MÜLLER", {"1 M\x9Aller 286"}},
+      {"ller 386", {"1 M\x81ller 386SX", "2 Miller 386SX"}},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunScenario(CategoryFixture(list, NumberedPrices(3)), kToSearchWindow + c.typed + "<ENTER><ENTER><DUMP>");
+    ASSERT_EQ(r.status, 0) << r.error;
+    for (std::size_t n = 0; n < c.found.size(); ++n) EXPECT_EQ(ListRow(r.snapshots.at(0), 4 + static_cast<int>(n)), c.found[n]) << c.typed;
+    EXPECT_EQ(Text(r.snapshots.at(0), 4 + static_cast<int>(c.found.size()), 3, 76), kBlankListRow) << c.typed;
+  }
+}
+
 TEST(PriceList, SevenLinesThenNoMoreMatchesAndBackAtTheBeginning) {
   const std::string keys = kToFirstPage + "<DUMP><PGDN><DUMP><WAIT 2><DUMP><WAIT 1><PGUP><DUMP><WAIT 1><DUMP>";
   const auto r = RunScenario(CategoryFixture(NumberedItems(7), NumberedPrices(7)), keys);

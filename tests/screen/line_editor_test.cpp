@@ -38,16 +38,28 @@ Edit RunEdit(std::string text, const std::function<void(FakeProgram&)>& keys, st
 
 const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 letters
 
+// An edit that the keys end with Enter: the text, sounds and cursor column it leaves.
+struct EnterCase {
+  const char* name;
+  std::string start;
+  std::function<void(FakeProgram&)> keys;
+  std::string want;
+  std::vector<std::string> sounds;
+  int cursorCol;
+};
+
+void ExpectEdits(const std::vector<EnterCase>& cases, const std::string& recall = "") {
+  for (const EnterCase& c : cases) {
+    const Edit e = RunEdit(c.start, c.keys, recall);
+    EXPECT_EQ(e.text, c.want) << c.name;
+    EXPECT_EQ(e.sounds, c.sounds) << c.name;
+    EXPECT_EQ(e.cursorCol, c.cursorCol) << c.name;
+    EXPECT_EQ(e.key, std::string(1, kEnter)) << c.name;
+  }
+}
+
 TEST(EditLine, EdgesOfAFullField) {
-  struct Case {
-    const char* name;
-    std::string start;
-    std::function<void(FakeProgram&)> keys;
-    std::string want;
-    std::vector<std::string> sounds;
-    int cursorCol;
-  };
-  const Case cases[] = {
+  const std::vector<EnterCase> cases = {
       {"typing fills the field", "", [](FakeProgram& f) { f.Type(kAlphabet); f.Key(kEnter); }, kAlphabet, {}, 57},
       {"a 26th letter replaces the 25th", "",
        [](FakeProgram& f) { f.Type(kAlphabet + "Z"); f.Key(kEnter); }, kAlphabet.substr(0, 24) + "Z", {kShort}, 57},
@@ -87,25 +99,11 @@ TEST(EditLine, EdgesOfAFullField) {
        },
        "", {}, 57},
   };
-  for (const Case& c : cases) {
-    const Edit e = RunEdit(c.start, c.keys);
-    EXPECT_EQ(e.text, c.want) << c.name;
-    EXPECT_EQ(e.sounds, c.sounds) << c.name;
-    EXPECT_EQ(e.cursorCol, c.cursorCol) << c.name;
-    EXPECT_EQ(e.key, std::string(1, kEnter)) << c.name;
-  }
+  ExpectEdits(cases);
 }
 
 TEST(EditLine, APasteIsTypedAsFarAsTheFieldGoes) {
-  struct Case {
-    const char* name;
-    std::string start;
-    std::function<void(FakeProgram&)> keys;
-    std::string want;
-    std::vector<std::string> sounds;
-    int cursorCol;
-  };
-  const Case cases[] = {
+  const std::vector<EnterCase> cases = {
       {"a paste that fits", "", [](FakeProgram& f) { f.Paste("386SX 4MB"); f.Type("!"); f.Key(kEnter); }, "386SX 4MB!", {}, 43},
       {"past the end: dropped with one tone, the last letter kept", "",
        [](FakeProgram& f) { f.Paste(kAlphabet + "ZZZZ"); f.Key(kEnter); }, kAlphabet, {kShort}, 57},
@@ -121,13 +119,7 @@ TEST(EditLine, APasteIsTypedAsFarAsTheFieldGoes) {
       {"a text longer than the field takes none", kAlphabet + "Z",
        [](FakeProgram& f) { f.Paste("x"); f.Key(kEnter); }, kAlphabet + "Z", {kShort}, 33},
   };
-  for (const Case& c : cases) {
-    const Edit e = RunEdit(c.start, c.keys, "386SX");
-    EXPECT_EQ(e.text, c.want) << c.name;
-    EXPECT_EQ(e.sounds, c.sounds) << c.name;
-    EXPECT_EQ(e.cursorCol, c.cursorCol) << c.name;
-    EXPECT_EQ(e.key, std::string(1, kEnter)) << c.name;
-  }
+  ExpectEdits(cases, "386SX");
 }
 
 TEST(EditLine, TakesTheLettersOfTheDataAndNoControlCodes) {

@@ -1,5 +1,8 @@
 #include "platform/printer/csv_destination.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/text/cp437.h"
 #include "platform/printer/path_destination.h"
 
@@ -32,6 +35,7 @@ class CsvDestination : public PathDestination {
   bool Send(PrinterEvent) override { return SendBytes({}); }
 
   bool StartReport(const ReportStart& start) override {
+    rows_ = 0;
     reportFields_.clear();
     AppendField(reportFields_, start.category);
     AppendField(reportFields_, start.search);
@@ -57,10 +61,15 @@ class CsvDestination : public PathDestination {
     const ReportOffer none;
     if (item.offers.empty()) row(&none, item.note);
     for (std::size_t n = 0; n < item.offers.size(); ++n) row(&item.offers[n], n == 0 ? item.note : "");
+    rows_ += std::max<std::uint64_t>(1, item.offers.size());
     return SendBytes(rows);
   }
 
+  std::optional<std::uint64_t> OwnCount() const override { return rows_; }
+
  private:
+  std::uint64_t rows_ = 0;  // of the report under way, kept ones and held ones alike
+
   // A field of code page 437 text in UTF-8, and the comma after it.
   void AppendField(std::string& row, std::string_view codePage) {
     utf8_.clear();

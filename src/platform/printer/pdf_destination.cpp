@@ -178,10 +178,10 @@ class PdfDestination : public PrinterDestination {
   PdfDestination(std::string path, PaperSize paper)
       : path_(std::move(path)), paper_(paper), spool_(kPdfLinesPerPage), output_(path_) {}
 
+  // The start is kept even when the destination is not ready: the retry goes on from it.
   bool StartReport(const ReportStart& start) override {
-    if (!Accepting()) return false;
     spool_.Begin(start);
-    return true;
+    return Accepting();
   }
 
   bool Send(std::string_view text) override {
@@ -229,6 +229,12 @@ class PdfDestination : public PrinterDestination {
   }
 
   std::string Reason() const override { return reason_; }
+
+  // The PDF pages of the report last finished.
+  std::optional<std::uint64_t> OwnCount() const override {
+    if (spool_.Finished().empty()) return 0;
+    return static_cast<std::uint64_t>(spool_.Finished().back().pages);
+  }
 
  private:
   // Nothing is taken while the destination is not ready, nor while a finished report waits to be

@@ -98,7 +98,45 @@ void Printer::Open() {
   column_ = 0;
 }
 
+std::string_view Printer::Target() const {
+  std::string_view target;
+  for (const DestinationKind* kind : kKinds) {
+    if (IsKind(destinationName_, *kind, target)) return target;
+  }
+  return destinationName_;
+}
+
+bool Printer::IsQueue() const {
+  std::string_view target;
+  return IsKind(destinationName_, kLp, target) || IsKind(destinationName_, kLpRaw, target);
+}
+
+bool Printer::IsPdf() const {
+  std::string_view target;
+  return IsKind(destinationName_, kPdf, target);
+}
+
+bool Printer::CountsRows() const {
+  std::string_view target;
+  return IsKind(destinationName_, kCsv, target);
+}
+
+std::uint64_t Printer::CountSoFar() const {
+  const auto own = destination_ ? destination_->OwnCount() : std::nullopt;
+  return own ? *own : paperPages_;
+}
+
+std::optional<Printer::ReportEnd> Printer::TakeReportEnd() {
+  auto end = reportEnd_;
+  reportEnd_.reset();
+  return end;
+}
+
 void Printer::Close() {
+  if (reportUnderWay_) {
+    reportEnd_ = ReportEnd{false, CountSoFar()};
+    reportUnderWay_ = false;
+  }
   if (destination_) destination_->Close();
   open_ = false;
   unsent_ = false;
@@ -155,11 +193,14 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
 
 bool Printer::EndPage() {
   column_ = 0;
+  if (reportUnderWay_) ++paperPages_;
   return Outcome(open_ && Through(destination_->Send(PrinterEvent::PageEnd)));
 }
 
 bool Printer::StartReport(std::string_view category, std::string_view search) {
   if (!open_) return Outcome(false);
+  reportUnderWay_ = true;
+  paperPages_ = 1;
   const ReportStart start{std::string(category), std::string(search), ReportDate()};
   return Outcome(Through(destination_->StartReport(start)));
 }
@@ -172,7 +213,15 @@ bool Printer::FinishReport(std::string_view title) {
   if (!open_) return Outcome(false);
   if (unsent_ && !Resend()) return false;
   if (!SendHeld()) return false;
-  return Outcome(destination_->FinishJob(title));
+  if (!Outcome(destination_->FinishJob(title))) return false;
+  if (reportUnderWay_) {
+    reportUnderWay_ = false;
+    const std::uint64_t count = CountSoFar();
+    reportEnd_ = ReportEnd{true, count};
+    ++reportsFinished_;
+    finishedCount_ += count;
+  }
+  return true;
 }
 
 bool Printer::Outcome(bool ok) {

@@ -2,7 +2,9 @@
 // destination that may not be ready to take what is printed: a file or device path, a text or
 // PDF file, or a queue of the print system.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,27 @@ class Printer {
   // again.
   bool FinishReport(std::string_view title);
 
+  // The destination as the user named it ("LPT1.PRN", "pdf:report.pdf", "lp:office").
+  const std::string& Destination() const { return destinationName_; }
+  // What follows the kind's ":" (the path of "pdf:report.pdf"), or the whole name of a path.
+  std::string_view Target() const;
+  // A print queue takes whole jobs; a PDF adds only finished reports; a spreadsheet counts rows.
+  bool IsQueue() const;
+  bool IsPdf() const;
+  bool CountsRows() const;
+
+  // How a report ended: finished, or stopped when the channel closed before its end; count is
+  // its pages (paper pages, or a PDF's) or rows, for a stopped one those already sent.
+  struct ReportEnd {
+    bool finished = false;
+    std::uint64_t count = 0;
+  };
+  // The end of the last report, once; nothing when none ended since the last call.
+  std::optional<ReportEnd> TakeReportEnd();
+  // The reports of the run that finished, and their pages or rows.
+  std::uint64_t ReportsFinished() const { return reportsFinished_; }
+  std::uint64_t FinishedCount() const { return finishedCount_; }
+
   // While the printer is not ready: why, as "DESTINATION: reason". Empty while it is ready.
   const std::string& NotReadyReason() const { return notReady_; }
   // Each distinct reason the printer was not ready during the run, in the order they came.
@@ -87,6 +110,13 @@ class Printer {
   bool holdBack_ = false;
   std::string notReady_;
   std::vector<std::string> failures_;
+  bool reportUnderWay_ = false;
+  std::uint64_t paperPages_ = 0;  // of the report under way: its page ends and one
+  std::optional<ReportEnd> reportEnd_;
+  std::uint64_t reportsFinished_ = 0;
+  std::uint64_t finishedCount_ = 0;
+  // What the report under way has come to so far.
+  std::uint64_t CountSoFar() const;
 };
 
 }  // namespace qf

@@ -2,7 +2,9 @@
 // (the condensed-print switch, line ends, page ends), never re-read from the bytes.
 #pragma once
 #include <csignal>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,10 @@ class PrinterDestination {
   virtual void SendHeldAtEnd() {}
   // Why the last attempt failed, such as "Permission denied" or "queue stopped".
   virtual std::string Reason() const = 0;
+  // What the report under way, or the one just finished, came to where the destination counts it
+  // in its own units (a PDF's pages, a spreadsheet's rows); nothing where its count is the
+  // paper's pages, which the printer counts.
+  virtual std::optional<std::uint64_t> OwnCount() const { return std::nullopt; }
 };
 
 // How text and events become bytes: the printer's own (code page 437, byte 15 for condensed

@@ -1,21 +1,25 @@
 // quillfen: chooses the machine the program runs on (a terminal or a key script) and starts it.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <vector>
 
 #include "command_line/parse_command_line.h"
 #include "command_line/usage_error.h"
 #include "core/program_state.h"
 #include "platform/machine/errors.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/snapshot_file.h"
 #include "platform/signals/signal_watch.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_backend.h"
@@ -39,20 +43,32 @@ bool NoColorWanted() {
   return value != nullptr && *value != '\0';
 }
 
-bool ReadScript(const std::string& name, std::string& text) {
-  // A read that fails (a folder, say) throws from inside the stream buffer.
-  try {
-    if (name == "-") {
-      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-      return !std::cin.bad() && std::ferror(stdin) == 0;
+// A key script is read whole before the run; one that never ends (/dev/zero, a pipe that keeps
+// writing) must not take the memory with it.
+constexpr std::size_t kKeyScriptLimit = 16 * 1024 * 1024;
+
+// The system's words for err, after ": "; nothing when there is no error to tell.
+std::string Reason(int err) { return err != 0 ? std::string(": ") + std::strerror(err) : ""; }
+
+// Reads the key script into text; gives why it could not, or "".
+std::string ReadScript(const std::string& name, std::string& text) {
+  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string problem;
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) problem = std::strerror(errno);
+    if (got <= 0) break;
+    if (text.size() + static_cast<std::size_t>(got) > kKeyScriptLimit) {
+      problem = "larger than 16 MiB, the most a key script may hold";
+      break;
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-  } catch (const std::exception&) {
-    return false;
+    text.append(block.data(), static_cast<std::size_t>(got));
   }
+  if (fd != STDIN_FILENO) ::close(fd);
+  return problem;
 }
 
 // The sample data directory beside this program, installed or in the build tree, as a real
@@ -77,16 +93,26 @@ std::string FolderShown(const std::string& folder) {
   return path.string();
 }
 
-// The line that ends a run after a fatal error: where a data file was looked for, and what to do.
+// Whether the error is one of a data file's, opened or read.
+bool AboutDataFile(qf::ErrorCode code) {
+  using qf::ErrorCode;
+  for (const ErrorCode dataFileError : {ErrorCode::FileNotFound, ErrorCode::BadFileName, ErrorCode::NotRegularFile,
+                                        ErrorCode::PermissionDenied, ErrorCode::CannotOpen, ErrorCode::DeviceIoError,
+                                        ErrorCode::InputPastEnd, ErrorCode::BadRecordNumber,
+                                        ErrorCode::FileTooLarge}) {
+    if (code == dataFileError) return true;
+  }
+  return false;
+}
+
+// The line that ends a run after a fatal error: where a data file was looked for, the system's
+// reason, and what to do.
 std::string FailureText(const qf::ProgramError& error, const std::string& dataFolder) {
   using qf::ErrorCode;
   const ErrorCode code = error.code();
-  // Only the opening of a data file raises these.
-  if (code != ErrorCode::FileNotFound && code != ErrorCode::BadFileName && code != ErrorCode::NotRegularFile &&
-      code != ErrorCode::PermissionDenied) {
-    return error.what();
-  }
-  const std::string where = std::string(error.what()) + " in " + FolderShown(dataFolder);
+  if (!AboutDataFile(code)) return error.what();
+  std::string where = std::string(error.what()) + " in " + FolderShown(dataFolder);
+  if (!error.reason().empty()) where += ": " + error.reason();
   if (code == ErrorCode::BadFileName) return where + ": the names differ only in case; keep one of them";
   if (code != ErrorCode::FileNotFound) return where;
   const std::string sample = SampleFolder();
@@ -234,31 +260,34 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
 }
 
 // Where the snapshots go: standard output, the snapshot file, or nowhere.
-std::ostream* SnapshotStream(const Options& options, std::ofstream& snapshotFile) {
+std::ostream* SnapshotStream(const Options& options, qf::SnapshotFile& snapshotFile) {
   if (options.screenOut == "-") return &std::cout;
-  return options.snapshotsWanted ? &snapshotFile : nullptr;
+  return options.snapshotsWanted ? &snapshotFile.stream() : nullptr;
 }
 
 // Makes the back end the options ask for (opening the snapshot file of a headless run); gives an
 // exit status when that is a usage error.
-std::optional<int> MakeBackend(const Options& options, std::ofstream& snapshotFile,
+std::optional<int> MakeBackend(const Options& options, qf::SnapshotFile& snapshotFile,
                                std::unique_ptr<qf::Backend>& backend) {
   if (!options.headless) {
     try {
       backend = qf::MakeTerminalBackend(qf::TerminalOptions{options.mono, !options.noMouse, options.quiet});
     } catch (const qf::TerminalStartError& error) {
-      return Fail(qf::kUsageStatus, error.what());
+      return Fail(error.systemFault() ? 1 : qf::kUsageStatus, error.what());
     }
     return std::nullopt;
   }
   std::string script;
-  if (!ReadScript(options.keys, script)) return Fail(qf::kUsageStatus, "cannot read key script: " + options.keys);
+  if (const std::string problem = ReadScript(options.keys, script); !problem.empty()) {
+    return Fail(qf::kUsageStatus, "cannot read key script: " + options.keys + ": " + problem);
+  }
   qf::HeadlessOptions headless;
   headless.scriptText = std::move(script);
   headless.colour = !options.mono;
   if (options.snapshotsWanted && options.screenOut != "-") {
-    snapshotFile.open(options.screenOut, std::ios::binary | std::ios::trunc);
-    if (!snapshotFile) return Fail(qf::kUsageStatus, "cannot write snapshots to: " + options.screenOut);
+    if (!snapshotFile.Open(options.screenOut)) {
+      return Fail(qf::kUsageStatus, "cannot write snapshots to: " + options.screenOut + Reason(snapshotFile.error()));
+    }
   }
   headless.snapshots = SnapshotStream(options, snapshotFile);
   try {
@@ -280,7 +309,7 @@ int main(int argc, char** argv) {
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   std::unique_ptr<qf::Backend> backend;
-  std::ofstream snapshotFile;
+  qf::SnapshotFile snapshotFile;
   if (const auto status = MakeBackend(options, snapshotFile, backend)) return *status;
   // A signal that ends a key script's run still lets the printer write what it holds.
   if (options.headless) qf::signal_watch::InstallWithoutTerminal();
@@ -289,7 +318,8 @@ int main(int argc, char** argv) {
   std::ostream* snapshots = SnapshotStream(options, snapshotFile);
   if (snapshots != nullptr && !snapshots->flush()) {
     // Snapshots that did not reach their file are a failed run, not a quiet success.
-    std::cerr << "quillfen: cannot write snapshots to: " << options.screenOut << '\n';
+    std::cerr << "quillfen: cannot write snapshots to: " << options.screenOut
+              << Reason(snapshotFile.error()) << '\n';
     if (status == 0) status = 1;
   }
   if (status > 128 && status < 128 + 65) {

@@ -132,7 +132,7 @@ void ShowHelpWindow(Program& p, const std::string& name, int topRow, int leftCol
 
   Files& files = p.m.files;
   files.Close(kHelpChannel);
-  files.OpenInput(kHelpChannel, name);
+  files.OpenInput(kHelpChannel, name, Files::kTextFileLimit);
   for (int k = 1; k <= w.textRows && !w.AtEnd(); ++k) w.WriteTextRow(k, w.ReadLine());
 
   // The mouse wheel scrolls the window as Up and Down do, while it is open.

@@ -12,7 +12,7 @@ void LoadColourScheme(Program& p) {
   }
   Files& files = p.m.files;
   files.Close(kListChannel);
-  files.OpenInput(kListChannel, std::string(kColourFileName));
+  files.OpenInput(kListChannel, std::string(kColourFileName), Files::kTextFileLimit);
   for (int line = 1; line <= kColourFileLines; ++line) {
     // A file that ends before its last line stops the program here (input past end).
     const std::string text = files.LineInput(kListChannel);

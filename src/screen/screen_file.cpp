@@ -18,7 +18,7 @@ void ShowScreenFile(Program& p, const std::string& name) {
   con.Clear();
   Files& files = p.m.files;
   files.Close(kScreenChannel);
-  files.OpenInput(kScreenChannel, name);
+  files.OpenInput(kScreenChannel, name, Files::kTextFileLimit);
   // Text stops at the end of row 24, so row 25 stays free and the screen never scrolls.
   std::size_t cellsLeft = kScreenFileLines * kScreenCols;
   for (int line = 1; line <= kScreenFileLines && !files.Eof(kScreenChannel); ++line) {

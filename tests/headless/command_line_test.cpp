@@ -7,9 +7,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "platform/machine/files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,10 +25,12 @@ const char* const kReportKeys = "<ENTER><ENTER><F4><ENTER>cVGA<ENTER><ENTER>";
 
 class CommandLine : public ::testing::Test {
  protected:
-  // Runs quillfen in the test's folder with the environment settings and arguments given.
-  int Quillfen(const std::string& environment, const std::string& arguments) {
-    const std::string command = "cd '" + folder_.path().string() + "' && env -u QUILLFEN_DATA -u QUILLFEN_PRINTER " +
-                                environment + " '" QUILLFEN_BINARY "' " + arguments + " >out 2>err";
+  // Runs quillfen in the test's folder with the environment settings and arguments given, after
+  // the shell's words in before.
+  int Quillfen(const std::string& environment, const std::string& arguments, const std::string& before = "") {
+    const std::string command = "cd '" + folder_.path().string() + "' && (" + before +
+                                "env -u QUILLFEN_DATA -u QUILLFEN_PRINTER " + environment + " '" QUILLFEN_BINARY "' " +
+                                arguments + ") >out 2>err";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -92,6 +97,51 @@ TEST_F(CommandLine, UsageErrorsAreToldAsGnuProgramsTellThem) {
     EXPECT_EQ(Quillfen("", c.arguments), 2);
     EXPECT_EQ(Read("err"), "quillfen: " + c.error + "\nTry 'quillfen --help' for more information.\n");
     EXPECT_EQ(Read("out"), "");
+  }
+}
+
+// Every failure to open or read a data file, the key script or the snapshot file names the file,
+// the folder of a data file, and the system's reason; endless input is cut off at its limit.
+TEST_F(CommandLine, EveryFailureNamesTheFileItsFolderAndTheReason) {
+  folder_.Write("keys", "<ENTER><ENTER>cVGA<ENTER><ENTER>2<ENTER><ESC><F10>");
+  const auto sampleWith = [&](const std::string& name, const std::function<void(const fs::path&)>& damage) {
+    CopySample(name);
+    damage(folder_ / name);
+    return "--data " + name + " --keys keys";
+  };
+  const std::string looped = sampleWith("looped", [](const fs::path& data) {
+    fs::remove(data / "386.SVV");
+    fs::create_symlink("386.SVV", data / "386.SVV");
+  });
+  const std::string shortColours = sampleWith("short", [](const fs::path& data) {
+    std::ofstream(data / "zqcolors", std::ios::binary) << "7\r\n1\r\n";
+  });
+  const std::string endlessWelcome = sampleWith("endless", [](const fs::path& data) {
+    std::ofstream(data / "HelloPUB", std::ios::binary) << std::string(qf::Files::kTextFileLimit + 1, 'x');
+  });
+  const std::string sample = sampleWith("data", [](const fs::path&) {});
+  struct Case {
+    std::string before;  // the shell's words before the program
+    std::string arguments;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", looped, 1, "cannot open: 386.SVV in " + Here() + "/looped: Too many levels of symbolic links"},
+      {"", shortColours, 1, "input past end: zqcolors in " + Here() + "/short"},
+      {"", endlessWelcome, 1, "file too large: HelloPUB in " + Here() + "/endless: more than 16 MiB"},
+      {"", "--keys nowhere", 2, "cannot read key script: nowhere: No such file or directory"},
+      {"", "--keys .", 2, "cannot read key script: .: Is a directory"},
+      {"", "--keys /dev/zero", 2, "cannot read key script: /dev/zero: larger than 16 MiB, the most a key script may hold"},
+      {"yes | ", "--keys -", 2, "cannot read key script: -: larger than 16 MiB, the most a key script may hold"},
+      {"", sample + " --screen-out nowhere/snapshots", 2,
+       "cannot write snapshots to: nowhere/snapshots: No such file or directory"},
+      {"", sample + " --screen-out /dev/full", 1, "cannot write snapshots to: /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + "quillfen " + c.arguments);
+    EXPECT_EQ(Quillfen("", c.arguments, c.before), c.status);
+    EXPECT_EQ(Read("err"), "quillfen: " + c.error + "\n");
   }
 }
 

@@ -39,7 +39,8 @@ struct Outcome {
 // quillfen in dir with the arguments and environment; files it writes may grow to fileLimit
 // bytes (0: no limit). Standard output and error come back through pipes, which no limit stops.
 Outcome RunQuillfen(const fs::path& dir, const std::vector<std::string>& arguments,
-                    const std::vector<std::pair<std::string, std::string>>& env = {}, rlim_t fileLimit = 0) {
+                    const std::vector<std::pair<std::string, std::string>>& env = {}, rlim_t fileLimit = 0,
+                    rlim_t descriptorLimit = 0) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t pid = ::fork();
@@ -53,6 +54,12 @@ Outcome RunQuillfen(const fs::path& dir, const std::vector<std::string>& argumen
     if (fileLimit > 0) {
       const rlimit limit{fileLimit, fileLimit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (descriptorLimit > 0) {
+      // Only standard input, output and error, as a shell starts a program.
+      ::close_range(3, ~0U, 0);
+      const rlimit limit{descriptorLimit, descriptorLimit};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     ::alarm(60);  // a run that hangs ends as a failure
     std::vector<char*> argv{const_cast<char*>(QUILLFEN_BINARY)};
@@ -133,7 +140,8 @@ TEST_F(FaultInjection, ReadErrorAnywhereInADataFileEndsTheRunNamingTheFile) {
       ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status << ": " << run.err;
       if (run.status == 1) {
         ++failed;
-        EXPECT_EQ(run.err, std::string("quillfen: device I/O error: ") + file + "\n");
+        EXPECT_EQ(run.err, std::string("quillfen: device I/O error: ") + file + " in " +
+                               fs::canonical(folder_.path()).string() + ": Input/output error\n");
       } else {
         EXPECT_EQ(run.err, "");
       }
@@ -338,6 +346,33 @@ TEST_F(FaultInjection, ASignalInTheMiddleOfAReportLosesNoPrintedLineAndLeavesNoT
   }
 }
 
+// With too few descriptors, the run ends naming the file that found none, its folder and the
+// system's reason. The fourth descriptor goes to the vendor file, which stays open; the fifth to
+// the category's price file.
+TEST_F(FaultInjection, TooFewDescriptorsEndTheRunSayingSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors of their own";
+#endif
+  const std::string keys = Keys("<ENTER><ENTER>cVGA<ENTER><ENTER>2<ENTER><ESC><F10>");
+  const std::string folder = fs::canonical(folder_.path()).string();
+  struct Case {
+    rlim_t descriptors;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {4, 1, "quillfen: cannot open: 386.RND in " + folder + ": Too many open files\n"},
+      {5, 1, "quillfen: cannot open: 386.SVV in " + folder + ": Too many open files\n"},
+      {6, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.descriptors) + " descriptors");
+    const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys}, {}, 0, c.descriptors);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 // Snapshots written to a file that stops growing at the start of every line and in its middle:
 // the run ends with status 1 and says so; the file holds what fitted.
 TEST_F(FaultInjection, SnapshotFileThatStopsGrowingAtAnyLineFailsTheRun) {
@@ -356,7 +391,7 @@ TEST_F(FaultInjection, SnapshotFileThatStopsGrowingAtAnyLineFailsTheRun) {
     SCOPED_TRACE("snapshot file limited to " + std::to_string(limit) + " bytes");
     const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--screen-out", "shots"}, {}, limit);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quillfen: cannot write snapshots to: shots\n");
+    EXPECT_EQ(run.err, "quillfen: cannot write snapshots to: shots: File too large\n");
     EXPECT_EQ(folder_.Read("shots"), shots.substr(0, limit));
   }
 }

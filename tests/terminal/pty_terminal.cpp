@@ -68,6 +68,11 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
       dup2(null, STDIN_FILENO);
     }
     if (options.ignoreHangup) std::signal(SIGHUP, SIG_IGN);
+    if (options.descriptors > 0) {
+      close_range(3, ~0U, 0);
+      const rlimit limit{static_cast<rlim_t>(options.descriptors), static_cast<rlim_t>(options.descriptors)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     if (options.ignoreAlarm) std::signal(SIGALRM, SIG_IGN);
     if (options.blockAlarm) {
       sigset_t alarmOnly;

@@ -23,6 +23,7 @@ struct PtyOptions {
   bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
   bool ignoreAlarm = false;   // start it with SIGALRM ignored
   bool blockAlarm = false;    // start it with SIGALRM blocked
+  int descriptors = 0;        // when set, the most descriptors it may have, none but 0-2 open
 };
 
 struct ScreenCell {

@@ -308,18 +308,26 @@ TEST(TerminalStart, RefusesWhatItCannotUse) {
     const char* what;
     std::string term;
     bool stdinFromNull;
+    int descriptors;
     const char* message;
+    int status;
   };
-  for (const Case& c : {Case{"unknown type", "no-such-terminal", false, "unknown terminal type 'no-such-terminal'"},
-                        Case{"no type", "", false, "terminal type is not set"},
-                        Case{"no cursor addressing", "dumb", false, "'dumb' cannot place the cursor"},
-                        Case{"input not a terminal", "xterm-256color", true, "needs a terminal"}}) {
+  for (const Case& c :
+       {Case{"unknown type", "no-such-terminal", false, 0, "unknown terminal type 'no-such-terminal'", 2},
+        Case{"no type", "", false, 0, "terminal type is not set", 2},
+        Case{"no cursor addressing", "dumb", false, 0, "'dumb' cannot place the cursor", 2},
+        Case{"input not a terminal", "xterm-256color", true, 0, "needs a terminal", 2},
+        // The signal watch's pipe takes two, the terminal's description one.
+        Case{"four descriptors", "xterm-256color", false, 4, "quillfen: cannot watch for signals: Too many open files", 1},
+        Case{"five descriptors", "xterm-256color", false, 5,
+             "quillfen: cannot read the description of terminal type 'xterm-256color': Too many open files", 1}}) {
     PtyOptions options;
     options.argv = {QUILLFEN_BINARY};
     options.term = c.term;
     options.stdinFromNull = c.stdinFromNull;
+    options.descriptors = c.descriptors;
     PtyTerminal terminal(options);
-    EXPECT_EQ(terminal.WaitExit(), 2) << c.what;
+    EXPECT_EQ(terminal.WaitExit(), c.status) << c.what;
     EXPECT_NE(terminal.Output().find(c.message), std::string::npos) << c.what << ": " << terminal.Output();
     EXPECT_FALSE(terminal.AltScreen()) << c.what;
   }

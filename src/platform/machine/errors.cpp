@@ -12,6 +12,8 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::BadFileName: return "bad file name";
     case ErrorCode::PermissionDenied: return "permission denied";
     case ErrorCode::NotRegularFile: return "not a regular file";
+    case ErrorCode::CannotOpen: return "cannot open";
+    case ErrorCode::FileTooLarge: return "file too large";
   }
   return "error";
 }
@@ -24,7 +26,7 @@ std::string Describe(ErrorCode code, const std::string& file) {
 }
 }  // namespace
 
-ProgramError::ProgramError(ErrorCode code, std::string file)
-    : std::runtime_error(Describe(code, file)), code_(code), file_(std::move(file)) {}
+ProgramError::ProgramError(ErrorCode code, std::string file, std::string reason)
+    : std::runtime_error(Describe(code, file)), code_(code), file_(std::move(file)), reason_(std::move(reason)) {}
 
 }  // namespace qf

@@ -31,6 +31,8 @@ struct Files::Channel {
   std::size_t bufferPos = 0;
   std::size_t bufferEnd = 0;
   bool atEnd = false;  // no more bytes to read, or a Ctrl-Z was reached
+  std::size_t limit = Files::kNoLimit;  // the most read of a text file since it was opened
+  std::size_t taken = 0;                // bytes read of it so far
   // Random access: one block of whole records read ahead, and the file size seen with it.
   std::vector<char> block;
   std::int64_t blockStart = -1;  // byte offset of the block; -1 before the first read
@@ -57,12 +59,14 @@ struct Files::Channel {
     for (;;) {
       const ssize_t got = ::read(fd, buffer.data() + bufferEnd, buffer.size() - bufferEnd);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw ProgramError(ErrorCode::DeviceIoError, file);
+      if (got < 0) throw ProgramError(ErrorCode::DeviceIoError, file, std::strerror(errno));
       if (got == 0) {
         atEnd = true;
         return false;
       }
       bufferEnd += static_cast<std::size_t>(got);
+      taken += static_cast<std::size_t>(got);
+      if (limit != Files::kNoLimit && taken > limit) throw ProgramError(ErrorCode::FileTooLarge, file, "more than 16 MiB");
       return true;
     }
   }
@@ -109,7 +113,7 @@ struct Files::Channel {
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         blockStart = -1;
-        throw ProgramError(ErrorCode::DeviceIoError, name);
+        throw ProgramError(ErrorCode::DeviceIoError, name, std::strerror(errno));
       }
       if (got == 0) break;
       blockGot += static_cast<std::size_t>(got);
@@ -120,8 +124,11 @@ struct Files::Channel {
 };
 
 namespace {
-ErrorCode OpenError(int err) {
-  return (err == EACCES || err == EPERM) ? ErrorCode::PermissionDenied : ErrorCode::FileNotFound;
+// "file not found" only where there is no such file; any other reason is told as it is.
+[[noreturn]] void ThrowOpenError(int err, const std::string& name) {
+  if (err == ENOENT) throw ProgramError(ErrorCode::FileNotFound, name);
+  if (err == EACCES || err == EPERM) throw ProgramError(ErrorCode::PermissionDenied, name);
+  throw ProgramError(ErrorCode::CannotOpen, name, std::strerror(err));
 }
 
 // Opens a data file for reading, or gives -1 with errno set. Without blocking, so that a FIFO
@@ -135,7 +142,7 @@ int OpenDataFile(const std::string& path, const std::string& name, int extraFlag
   if (::fstat(fd, &info) != 0) {
     const int err = errno;
     ::close(fd);
-    throw ProgramError(OpenError(err), name);
+    ThrowOpenError(err, name);
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
@@ -156,13 +163,14 @@ Files::Channel& Files::Open(int channel, const char* operation) {
   return *channels_[channel];
 }
 
-void Files::OpenInput(int channel, const std::string& name) {
+void Files::OpenInput(int channel, const std::string& name, std::size_t limit) {
   Close(channel);
   const int fd = OpenDataFile(FindFileName(folder_, name), name);
-  if (fd < 0) throw ProgramError(OpenError(errno), name);
+  if (fd < 0) ThrowOpenError(errno, name);
   auto ch = std::make_unique<Channel>();
   ch->name = name;
   ch->fd = fd;
+  ch->limit = limit;
   channels_[channel] = std::move(ch);
 }
 
@@ -224,12 +232,13 @@ void Files::Rewind(int channel) {
   if (::lseek(ch.fd, 0, SEEK_SET) < 0) {
     // Not seekable: open it afresh.
     const std::string name = ch.name;
-    OpenInput(channel, name);
+    OpenInput(channel, name, ch.limit);
     return;
   }
   ch.bufferOffset = 0;
   ch.bufferPos = ch.bufferEnd = 0;
   ch.atEnd = false;
+  ch.taken = 0;
 }
 
 std::int64_t Files::Position(int channel) {
@@ -289,7 +298,7 @@ void Files::OpenRandom(int channel, const std::string& name, int recordLength) {
     fd = OpenDataFile(path, name, O_CREAT | O_EXCL);
     // A directory that cannot take the new file: the file reads as empty.
   } else if (fd < 0) {
-    throw ProgramError(OpenError(errno), name);
+    ThrowOpenError(errno, name);
   }
   auto ch = std::make_unique<Channel>();
   ch->name = name;

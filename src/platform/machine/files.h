@@ -43,8 +43,14 @@ class Files {
   void SetFolder(std::string folder) { folder_ = std::move(folder); }
   const std::string& Folder() const { return folder_; }
 
-  // Opens a text file for reading; a missing or unreadable file is a ProgramError.
-  void OpenInput(int channel, const std::string& name);
+  // The most a text file other than a list file is read of (the colour, screen and help files):
+  // reading past it is a ProgramError, so that one endless line cannot hold the program.
+  static constexpr std::size_t kTextFileLimit = 16 * 1024 * 1024;
+  static constexpr std::size_t kNoLimit = 0;
+
+  // Opens a text file for reading, of which at most limit bytes are read (kNoLimit: all); a
+  // missing or unreadable file is a ProgramError.
+  void OpenInput(int channel, const std::string& name, std::size_t limit = kNoLimit);
   // The next line without its line end (CR LF or LF). A Ctrl-Z ends the file. Reading past the
   // end is a ProgramError.
   std::string LineInput(int channel);

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_backend.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -650,7 +652,19 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
   // Only the character type: number formats must not follow the locale.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!signal_watch::Install()) throw TerminalStartError("cannot watch for signals");
+  if (!signal_watch::Install()) {
+    throw TerminalStartError(std::string("cannot watch for signals: ") + std::strerror(errno), true);
+  }
+  // The terminal's description is a file to read: without a descriptor for it the library would
+  // call the type unknown.
+  if (const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC); spare >= 0) {
+    ::close(spare);
+  } else if (errno == EMFILE || errno == ENFILE) {
+    const int err = errno;
+    signal_watch::Uninstall();
+    throw TerminalStartError(std::string("cannot read the description of terminal type '") + term +
+                                 "': " + std::strerror(err), true);
+  }
   SCREEN* screen = NewScreen(term);
   if (screen == nullptr) {
     signal_watch::Uninstall();

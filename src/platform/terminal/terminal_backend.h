@@ -11,7 +11,14 @@ namespace qf {
 // The terminal cannot be used (not a terminal, unknown terminal type); the message says why.
 class TerminalStartError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // systemFault: the system could not give what the terminal needs (descriptors, say), rather
+  // than the terminal or its type being unfit.
+  explicit TerminalStartError(const std::string& message, bool systemFault = false)
+      : std::runtime_error(message), systemFault_(systemFault) {}
+  bool systemFault() const { return systemFault_; }
+
+ private:
+  bool systemFault_;
 };
 
 struct TerminalOptions {

@@ -1,5 +1,5 @@
-// quillfen itself in a real (emulated) terminal, on the sample data: a paste, the mouse, and a
-// signal while the printer is stalled.
+// quillfen itself in a real (emulated) terminal, on the sample data: a paste, the mouse, a
+// signal while the printer is stalled, and one in the middle of a report.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -329,6 +330,48 @@ TEST(QuillfenTerminal, ASignalEndsTheRunWhileThePrinterIsStalled) {
   EXPECT_EQ(terminal.WaitExit(2500), 128 + SIGTERM);
   ExpectRestored(terminal);
   close(reader);
+}
+
+// A signal the run does not answer itself, in the middle of a long report (here in a read of the
+// list file): the lines the printer held back are in the file before the process ends.
+TEST(QuillfenTerminal, ASignalInTheMiddleOfAReportLosesNoPrintedLine) {
+  QuillfenFolder folder;
+  const std::filesystem::path data = folder.Path() / "data";
+  std::filesystem::copy(QUILLFEN_SAMPLE_DIR, data);
+  std::string list;
+  for (int n = 1; n <= 12000; ++n) list += "Item " + std::to_string(n) + "|1~1\r\n";
+  std::ofstream(data / "386.SVV", std::ios::binary) << list;
+  // After the sample pass's block of 128 KiB the report reads from the start again; the signal
+  // comes in the read of its second block.
+  constexpr std::size_t kBlock = 128 * 1024;
+  const auto lastBefore = "Item " + std::to_string(std::count(list.begin(), list.begin() + kBlock, '\n')) + ".";
+  const std::string after = std::to_string(2 * kBlock);
+  const std::string signal = std::to_string(SIGQUIT);
+  PtyOptions options;
+  options.argv = {QUILLFEN_BINARY, "--printer", "text:" + (folder.Path() / "report.txt").string()};
+  options.directory = data.string();
+  options.env = {{"LD_PRELOAD", QUILLFEN_FAILING_READS},
+                 {"QUILLFEN_FAULT_FILE", "386.SVV"},
+                 {"QUILLFEN_FAULT_AFTER", after.c_str()},
+                 {"QUILLFEN_FAULT_KIND", "signal"},
+                 {"QUILLFEN_FAULT_SIGNAL", signal.c_str()}};
+  PtyTerminal terminal(options);
+  ToMainMenu(terminal);
+  terminal.Send("\x1b[14~");  // F4: printed output
+  ASSERT_TRUE(terminal.ReadUntilRowHas(25, "Output will be directed to your printer"));
+  terminal.Settle(50);
+  terminal.Send("\r");
+  terminal.Settle(100);
+  terminal.Send("C");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return RowWith(terminal, "TEXT 1 >") != 0; }));
+  terminal.Settle(100);
+  terminal.Send("\r");
+  EXPECT_EQ(terminal.WaitExit(5000), 128 + SIGQUIT);
+  ExpectRestored(terminal);
+  std::ifstream in(folder.Path() / "report.txt", std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(printed.starts_with("Reporting on all.\n"));
+  EXPECT_NE(printed.find(lastBefore), std::string::npos) << "the lines held back are written";
 }
 
 }  // namespace

@@ -178,10 +178,10 @@ class PdfDestination : public PrinterDestination {
   PdfDestination(std::string path, PaperSize paper)
       : path_(std::move(path)), paper_(paper), spool_(kPdfLinesPerPage), output_(path_) {}
 
+  // The start is kept even when the destination is not ready: the retry goes on from it.
   bool StartReport(const ReportStart& start) override {
-    if (!Accepting()) return false;
     spool_.Begin(start);
-    return true;
+    return Accepting();
   }
 
   bool Send(std::string_view text) override {

@@ -18,6 +18,8 @@ QUILLFEN_TEST_PACKAGES=(
   clang libclang-rt-14-dev
 )
 QUILLFEN_PACKAGES=("${QUILLFEN_BUILD_PACKAGES[@]}" "${QUILLFEN_TEST_PACKAGES[@]}")
+# The web build and its browser tests; where these cannot be installed, they are skipped.
+QUILLFEN_WEB_PACKAGES=(emscripten chromium)
 
 quillfen_missing_packages() {
   local missing=()
@@ -43,4 +45,5 @@ quillfen_install_packages() {
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   quillfen_install_packages "${QUILLFEN_PACKAGES[@]}"
+  quillfen_install_packages "${QUILLFEN_WEB_PACKAGES[@]}" || echo "The web build's packages could not be installed: it is skipped."
 fi

@@ -3,7 +3,8 @@
 # runs every test in both; the real-terminal and print-queue tests run in the normal build only.
 # A third build with clang builds the whole tree, tests included, with warnings as errors, and runs
 # only each fuzz target, for a fixed number of inputs; a fourth, portable
-# (no vector instructions, no threads), runs the scan's tests.
+# (no vector instructions, no threads), runs the scan's tests; a fifth, with Emscripten, builds the
+# web page and runs it in headless Chromium.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
@@ -34,3 +35,16 @@ cmake -S "$root" -B "$root/build/portable" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
   -DQUILLFEN_BENCH=OFF -DQUILLFEN_TERMINAL_TESTS=OFF
 cmake --build "$root/build/portable" -j "$jobs" --target quillfen test_query
 ctest --test-dir "$root/build/portable" --output-on-failure -j "$jobs" -R '^query\.'
+
+echo "== web build (Emscripten) and the page in headless Chromium"
+if ! quillfen_install_packages "${QUILLFEN_WEB_PACKAGES[@]}"; then
+  echo "skipped: Debian's ${QUILLFEN_WEB_PACKAGES[*]} could not be installed"
+elif ! command -v emcmake >/dev/null || ! command -v chromium >/dev/null; then
+  echo "skipped: emcmake or chromium is missing"
+else
+  # The reference runs and the sample data come from the normal build above.
+  emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLFEN_NATIVE_BUILD="$root/build/test"
+  cmake --build "$root/build/web" -j "$jobs" --target web
+  ctest --test-dir "$root/build/web" --output-on-failure
+fi

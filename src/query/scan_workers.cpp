@@ -13,6 +13,8 @@ namespace qf {
 namespace {
 
 constexpr int kMostThreads = 64;
+// The portable build (the web's) has no threads and none of what they use.
+#if !defined(QUILLFEN_PORTABLE)
 constexpr int kMostDefaultThreads = 8;
 // Each worker reads its chunk a block at a time, into a block of its own: small, so that eight
 // of them keep the resident set in bounds.
@@ -21,6 +23,7 @@ constexpr std::int64_t kBlockBytes = 64 * 1024;
 // nearly every line keeps the marks small.
 constexpr std::size_t kMostMarks = 1024;
 constexpr std::int64_t kLookPast = 4096;
+#endif
 
 // QUILLFEN_THREADS as a number of threads; 0 when it is not a whole number from 1.
 int NamedThreads(const char* named) {

@@ -28,9 +28,10 @@ while IFS= read -r hit; do
     ../* | */../* | *"/.." | ..) fault "$where" "climbs out of its folder; name the file from src/ instead" ;;
   esac
   case $target in
-    platform/terminal/* | platform/headless/*)
+    platform/terminal/* | platform/headless/* | platform/web/*)
       case $file in
-        src/main.cpp | src/platform/terminal/* | src/platform/headless/* | tools/* | tests/* | bench/* | fuzz/*) ;;
+        src/main.cpp | src/web_main.cpp | src/platform/terminal/* | src/platform/headless/* | src/platform/web/* | tools/* | \
+          tests/* | bench/* | fuzz/*) ;;
         *) fault "$where" "a back end, which only the entry points, tools, tests, benchmarks and fuzz targets include" ;;
       esac
       ;;

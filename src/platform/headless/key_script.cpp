@@ -9,6 +9,7 @@
 
 #include "platform/text/ascii_case.h"
 #include "platform/text/cp437.h"
+#include "platform/text/decimal_text.h"
 #include "platform/text/utf8_count.h"
 #include "platform/headless/headless_backend.h"
 
@@ -81,8 +82,8 @@ std::optional<double> DecimalNumber(std::string_view text) {
   if (whole.empty() && fraction.empty()) return std::nullopt;
   if (!digits(whole) || !digits(fraction)) return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  const DecimalRead read = ReadDecimal(text.data(), text.data() + text.size(), value);
+  if (read.error != std::errc{} || read.end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 

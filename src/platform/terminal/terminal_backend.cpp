@@ -18,24 +18,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/text/cp437.h"
-#include "platform/text/utf8_count.h"
 #include "platform/machine/errors.h"
+#include "platform/machine/function_key_labels.h"
+#include "platform/machine/held_keys.h"
 #include "platform/machine/machine.h"
 #include "platform/signals/signal_watch.h"
 #include "platform/terminal/cell_glyphs.h"
 #include "platform/terminal/colour_looks.h"
-#include "platform/terminal/function_key_labels.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/row_left_out.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8_count.h"
 
 namespace qf {
 namespace {
@@ -216,7 +216,7 @@ class TerminalBackend : public Backend {
   std::uint64_t QuietCheckPoints() override;
   void Idle(Machine& machine, IdleKind kind, double seconds) override;
   void Sound(const SoundEvent& sound) override;
-  void DropHeldKeys() override { held_.clear(); }
+  void DropHeldKeys() override { held_.Clear(); }
   void Shutdown(Machine& machine) override;
 
   // Normal mode, cursor visible, signals as they were. Safe to call twice.
@@ -225,9 +225,6 @@ class TerminalBackend : public Backend {
  private:
   void ServiceSignals(Machine& machine);
   void ReadInput(Machine& machine, int timeoutMs);
-  void Deliver(Machine& machine, const KeyString& key);
-  void DeliverPaste(Machine& machine, PastedText pasted);
-  void HandOnHeld(Machine& machine);
   void OnMouse(Machine& machine, const MouseReport& report);
   void LeaveProgramMode();
   void EnterProgramModeAgain(Machine& machine);
@@ -250,12 +247,7 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
   TerminalInput input_{STDIN_FILENO};
   // Keys beyond what the type-ahead takes, handed on as it makes room: a paste loses nothing.
-  struct HeldKey {
-    KeyString key;
-    bool pasted = false;  // key holds the whole of a paste's text
-    bool cut = false;
-  };
-  std::deque<HeldKey> held_;
+  HeldKeys held_;
   // Bracketed paste: the strings that switch it on and off; empty where the terminal lacks it.
   std::string pasteOn_;
   std::string pasteOff_;
@@ -415,7 +407,7 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
         break;
       // While the notice shows, the program is not on the screen to take keys.
       case DecodedKey::Kind::Key:
-        if (!tooSmall_) Deliver(machine, decoded.key);
+        if (!tooSmall_) held_.Deliver(machine, decoded.key);
         break;
       // Reports that were not asked for change nothing.
       case DecodedKey::Kind::Mouse:
@@ -425,7 +417,7 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
         if (!tooSmall_) Sound({SoundEvent::Kind::Bell});
         break;
       case DecodedKey::Kind::Paste:
-        if (!tooSmall_) DeliverPaste(machine, std::move(decoded.pasted));
+        if (!tooSmall_) held_.DeliverPaste(machine, std::move(decoded.pasted.text), decoded.pasted.cut);
         break;
       case DecodedKey::Kind::None: break;
     }
@@ -435,53 +427,19 @@ void TerminalBackend::ReadInput(Machine& machine, int timeoutMs) {
   if (input_.Closed()) throw RunEnded{128 + SIGHUP};
 }
 
-void TerminalBackend::Deliver(Machine& machine, const KeyString& key) {
-  const bool room = held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit;
-  if (room || machine.keyboard.TakesAsCommand(key)) {
-    machine.PressKey(key);
-  } else {
-    held_.push_back({key});
-  }
-}
-
-// A paste whose characters all went is answered with the tone its characters would have had.
-void TerminalBackend::DeliverPaste(Machine& machine, PastedText pasted) {
-  if (pasted.text.empty()) {
-    if (pasted.cut) Sound({SoundEvent::Kind::Bell});
-    return;
-  }
-  if (held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
-    machine.PressPaste(pasted.text, pasted.cut);
-  } else {
-    held_.push_back({std::move(pasted.text), true, pasted.cut});
-  }
-}
-
-void TerminalBackend::HandOnHeld(Machine& machine) {
-  while (!held_.empty() && machine.keyboard.PendingCount() < Keyboard::kTypeAheadLimit) {
-    const HeldKey& held = held_.front();
-    if (held.pasted) {
-      machine.PressPaste(held.key, held.cut);
-    } else {
-      machine.PressKey(held.key);
-    }
-    held_.pop_front();
-  }
-}
-
 // A click on a function key's label acts as that key; the wheel scrolls where Up and Down do.
 void TerminalBackend::OnMouse(Machine& machine, const MouseReport& report) {
   if (!report.press) return;
   if (report.button == kLeftButton) {
     if (WindowRow(1) != report.row - 1) return;
-    if (const int n = FunctionKeyLabelAt(machine.console, 1, report.col - left_)) Deliver(machine, FunctionKey(n));
+    if (const int n = FunctionKeyLabelAt(machine.console, 1, report.col - left_)) held_.Deliver(machine, FunctionKey(n));
   } else if ((report.button == kWheelUp || report.button == kWheelDown) && machine.keyboard.WheelScrolls()) {
-    Deliver(machine, ExtendedKey(report.button == kWheelUp ? scan::Up : scan::Down));
+    held_.Deliver(machine, ExtendedKey(report.button == kWheelUp ? scan::Up : scan::Down));
   }
 }
 
 void TerminalBackend::CheckPoint(Machine& machine, CheckKind) {
-  HandOnHeld(machine);
+  held_.HandOn(machine);
   if (signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) {
     ServiceSignals(machine);
     ReadInput(machine, 0);
@@ -489,12 +447,12 @@ void TerminalBackend::CheckPoint(Machine& machine, CheckKind) {
 }
 
 std::uint64_t TerminalBackend::QuietCheckPoints() {
-  if (!held_.empty() || signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
+  if (!held_.Empty() || signal_watch::AnyPending() || Now() - lastInputCheck_ >= kCheckPointInterval) return 0;
   return kQuietCheckPoints;
 }
 
 void TerminalBackend::Idle(Machine& machine, IdleKind, double seconds) {
-  HandOnHeld(machine);
+  held_.HandOn(machine);
   ServiceSignals(machine);
   if (machine.keyboard.Pending()) return;
   Present(machine);

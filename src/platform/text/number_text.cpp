@@ -1,10 +1,11 @@
 #include "platform/text/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+
+#include "platform/text/decimal_text.h"
 
 namespace qf {
 
@@ -41,19 +42,18 @@ double Val(std::string_view text) {
   double value = 0.0;
   const char* first = text.data() + start;
   const char* last = text.data() + pos;
-  // A lone "5." or ".5" both read; from_chars takes them as they are.
-  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (ec == std::errc::result_out_of_range) {
+  // A lone "5." or ".5" both read as they are.
+  const DecimalRead read = ReadDecimal(first, last, value);
+  if (read.error == std::errc::result_out_of_range) {
     // Either far too large or a denormal-small fraction; digits before the point tell which.
     bool large = false;
     for (const char* p = first; p < last && *p != '.'; ++p) {
       if (*p != '0') large = true;
     }
     value = large ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc()) {
+  } else if (read.error != std::errc()) {
     value = 0.0;
   }
-  (void)ptr;
   return negative ? -value : value;
 }
 
@@ -70,10 +70,7 @@ std::string PlainNumberText(double value) {
   if (std::isnan(value)) return "0";
   if (std::isinf(value)) value = value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
   if (value == 0.0) return "0";
-  char buffer[400];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "0";
-  return std::string(buffer, ptr);
+  return DecimalText(value);
 }
 
 std::string SignedNumberText(double value) {
@@ -97,9 +94,7 @@ std::string FormatNumberField(std::string_view pattern, double value) {
   scaled = std::floor(scaled + 0.5);
   double rounded = std::copysign(scaled / scale, value);
   if (rounded == 0.0) rounded = 0.0;  // no "-0.00"
-  char buffer[400];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-  std::string digits = ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
+  std::string digits = DecimalText(rounded, decimals);
   const std::size_t width = pattern.size();
   if (digits.size() > width) return "%" + digits;
   return std::string(width - digits.size(), ' ') + digits;

@@ -1,4 +1,4 @@
-#include "platform/terminal/function_key_labels.h"
+#include "platform/machine/function_key_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -298,6 +298,9 @@
       arguments: [files ? OPENED_FOLDER : SAMPLE_FOLDER],
       page: pageFor(thisRun),
       preRun: [(module) => {
+        // ?scan=portable (or simd128, or quillfen.scanPath) chooses the scan's path, for comparing them.
+        const scan = window.quillfen.scanPath || new URLSearchParams(location.search).get('scan');
+        if (scan) module.ENV.QUILLFEN_SCAN_PATH = scan;
         if (!files) return;
         module.FS.mkdir(OPENED_FOLDER);
         for (const [name, bytes] of files) module.FS.writeFile(OPENED_FOLDER + '/' + name, bytes, { canOwn: true });
@@ -329,6 +332,7 @@
     // Milliseconds from the page's start to the program's first screen, and from the last input
     // to the program's next wait: for the benchmarks.
     firstDraw: null,
+    scanPath: null,
     answer() { return run ? run.answer : null; },
     // The screen as the program's snapshots give it, for tests.
     screen() {

@@ -107,6 +107,7 @@ def main():
     data = os.path.join(work, 'data')
     shutil.copytree(os.path.join(args.bin, '..', 'sample-data'), data)
     subprocess.run([os.path.join(args.bin, 'make_category'), str(ITEMS), data], check=True, stdout=subprocess.DEVNULL)
+    list_bytes = os.path.getsize(os.path.join(data, '386.SVV'))
     server = devtools.Server(args.site)
     browser = devtools.Browser(args.chromium)
     page = browser.new_page()
@@ -121,6 +122,9 @@ def main():
         page.wait_for("document.getElementById('status').textContent.startsWith('Started')", timeout=120)
         page.wait_for('quillfen.waiting()')
         before_search = '<ENTER><ENTER>cPLOTTER<ENTER>'
+        run.keys(before_search + '<ENTER>')
+        # The folder in memory and one search of it, before the runs start the program again.
+        peak = renderer_peak_kb(browser)
         for _ in range(args.runs):
             for name, path in (('page', None), ('page_portable', 'portable')):
                 page.evaluate('quillfen.scanPath = %s; quillfen.start(); true' % json.dumps(path))
@@ -138,7 +142,6 @@ def main():
             run.send(NAMED['ENTER'])
             time.sleep(0.5)
             figures['f2'].append(run.press(NAMED['F2']))
-        peak = renderer_peak_kb(browser)
         for _ in range(args.runs):
             page.send('Page.navigate', {'url': server.url})
             page.wait_for('window.quillfen && quillfen.firstDraw !== null')
@@ -160,7 +163,8 @@ def main():
     print('F2 during a report of all 1M items: answered in %.1f ms' % median['f2'])
     print('first screen: %.0f ms after the page started (min %.0f, max %.0f)'
           % (median['first'], min(figures['first']), max(figures['first'])))
-    print('page peak resident set with the 1M category open: %.0f MB' % (peak / 1024))
+    print('page peak resident set, the 1M category opened and searched once: %.0f MB (list file %.0f MB)'
+          % (peak / 1024, list_bytes / 1e6))
     print('quillfen.wasm: %d KB, %d KB gzipped' % (wasm // 1024, gzipped // 1024))
 
 

@@ -373,6 +373,27 @@ TEST_F(FaultInjection, TooFewDescriptorsEndTheRunSayingSo) {
   }
 }
 
+// On a file system without unnamed files the PDF and its spooled lines use named ones: both
+// reports of the run go in place under the longest name there is, and nothing else is left,
+// beside the PDF or in TMPDIR.
+TEST_F(FaultInjection, WithoutUnnamedFilesAPdfStillGoesInPlaceAndLeavesNothing) {
+  const std::string keys = Keys("<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><F4><ENTER>cMONO<ENTER><ENTER><F10>");
+  TempFolder tmpdir("qf-no-tmpfile");
+  const std::string name = std::string(251, 'r') + ".pdf";
+  const auto before = std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator());
+  auto env = FaultEnvironment("", 0, "no-tmpfile");
+  env.emplace_back("TMPDIR", tmpdir.path().string());
+  const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "pdf:" + name}, env);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(folder_.Read(name).starts_with("%PDF-"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), before + 1);
+  EXPECT_TRUE(fs::is_empty(tmpdir.path()));
+  if (std::system("command -v pdfinfo >/dev/null") == 0) {
+    const std::string command = "pdfinfo '" + (folder_ / name).string() + "' | grep -q '^Pages: *3$'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "one page of 640K, two of MONO";
+  }
+}
+
 // Snapshots written to a file that stops growing at the start of every line and in its middle:
 // the run ends with status 1 and says so; the file holds what fitted.
 TEST_F(FaultInjection, SnapshotFileThatStopsGrowingAtAnyLineFailsTheRun) {

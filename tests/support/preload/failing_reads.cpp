@@ -5,6 +5,8 @@
 //   QUILLFEN_FAULT_AFTER   how many of its bytes are read before the fault
 //   QUILLFEN_FAULT_KIND    "eio" (the default), "shrink" or "signal"
 //   QUILLFEN_FAULT_SIGNAL  for "signal": its number
+// With QUILLFEN_FAULT_KIND "no-tmpfile" instead, files without a name cannot be made, as on a
+// file system that lacks them.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +55,13 @@ long long Allowed(std::size_t count) {
   return taken + wanted > after ? after - taken : wanted;
 }
 
+// Whether the open asks for a file without a name on a file system that is to lack them.
+bool RefusedUnnamed(int flags) {
+  if ((flags & O_TMPFILE) != O_TMPFILE || std::strcmp(Env("QUILLFEN_FAULT_KIND"), "no-tmpfile") != 0) return false;
+  errno = EOPNOTSUPP;
+  return true;
+}
+
 int Opened(int fd, const char* path) {
   if (fd >= 0 && IsWatched(path)) {
     watched = fd;
@@ -94,8 +103,9 @@ int open(const char* path, int flags, ...) {
   static const auto real = Next<OpenFunction>("open");
   va_list args;
   va_start(args, flags);
-  const int mode = (flags & O_CREAT) != 0 ? va_arg(args, int) : 0;
+  const int mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
   va_end(args);
+  if (RefusedUnnamed(flags)) return -1;
   return Opened(real(path, flags, mode), path);
 }
 
@@ -103,8 +113,9 @@ int open64(const char* path, int flags, ...) {
   static const auto real = Next<OpenFunction>("open64");
   va_list args;
   va_start(args, flags);
-  const int mode = (flags & O_CREAT) != 0 ? va_arg(args, int) : 0;
+  const int mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
   va_end(args);
+  if (RefusedUnnamed(flags)) return -1;
   return Opened(real(path, flags, mode), path);
 }
 

@@ -78,6 +78,8 @@ TEST(JobControl, CtrlZSuspendsAndFgSetsTheTerminalUpAgain) {
   EXPECT_TRUE(terminal.CursorVisible());
   const std::string& out = terminal.Output();
   EXPECT_GT(out.rfind("\x1b[0 q"), out.rfind("\x1b[2 q"));
+  // Bracketed paste off while the shell has the terminal, on again after fg.
+  EXPECT_GT(out.rfind("\x1b[?2004l") + 1, out.rfind("\x1b[?2004h") + 1);
 
   const std::size_t before = terminal.Output().size();
   terminal.Send("fg\r");
@@ -88,6 +90,7 @@ TEST(JobControl, CtrlZSuspendsAndFgSetsTheTerminalUpAgain) {
   EXPECT_EQ(terminal.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
   // Keypad transmit, which the arrow keys' strings depend on, is on again.
   EXPECT_NE(terminal.Output().find(TerminfoString("xterm-256color", "smkx"), before), std::string::npos);
+  EXPECT_NE(terminal.Output().find("\x1b[?2004h", before), std::string::npos);
   terminal.Send("a");
   EXPECT_TRUE(terminal.ReadUntilRowHas(10, "KEY C97"));
   EXPECT_EQ(shell.Finish(), 0);

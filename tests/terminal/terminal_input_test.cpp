@@ -132,6 +132,26 @@ TEST(TerminalSize, EightyByTwentyFourShowsTheScreenAndAsksTheWindowForNothing) {
   }
 }
 
+// With no blank row the key line is left out: the window's top row shows row 2, and a click there
+// is no click on a label.
+TEST(TerminalSize, EightyByTwentyFourWithoutABlankRowLeavesOutTheKeyLine) {
+  PtyOptions options = Probe();
+  options.rows = 24;
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Cell(24, 80).text == "Z"; }));
+  terminal.Send("KD");
+  ASSERT_TRUE(terminal.ReadUntil([&] { return terminal.Row(1).starts_with("....") && terminal.Row(9).starts_with("KEY C68"); }))
+      << terminal.Row(1) << "|" << terminal.Row(9);
+  terminal.Settle(100);
+  EXPECT_EQ(terminal.Cell(24, 80).text, "Z");
+  EXPECT_EQ(terminal.CursorAt(), std::make_pair(9, 20));
+  terminal.Mouse(0, 1, 41);  // where F10's label is on the key line
+  terminal.Send("z");
+  EXPECT_TRUE(terminal.ReadUntilRowHas(9, "KEY C122"));
+  terminal.Send("\x1b[21~");
+  EXPECT_EQ(terminal.WaitExit(), 0);
+}
+
 // Past 1,000 rows or columns the window is taken to be just large enough: the screen stands at
 // its top left, and neither memory nor time grow with it.
 TEST(TerminalSize, HugeWindowsShowTheScreenAtTheTopLeft) {

@@ -8,7 +8,8 @@
 // L rings the bell and then reads the keyboard at check points only until a key comes, X throws an exception that
 // nothing catches, K writes a key line of function-key labels on row 1, w lets the mouse wheel
 // give Up and Down, H hangs without a check point, P types ahead as a long paste would be taken:
-// it reads nothing for a second, then shows every key that arrives on row 11 until Enter.
+// it reads nothing for a second, then shows every key that arrives on row 11 until Enter; D fills
+// the rows but 1, 10 and 25 with dots, so that no row is blank.
 // Options: --mono, --no-mouse.
 #include <unistd.h>
 
@@ -101,6 +102,12 @@ void Run(qf::Machine& machine) {
     if (key == "X") throw std::runtime_error("uncaught on purpose");
     if (key == "K") PutBytes(console, 1, 1, " F1=HELP   F2=MENU   F5=ORDER INFO.   F10=EXIT TO DOS", 7, 0);
     if (key == "w") machine.keyboard.SetWheelScrolls(true);
+    if (key == "D") {
+      for (int row = 2; row < qf::kScreenRows; ++row) {
+        if (row != 10) PutBytes(console, row, 1, std::string(qf::kScreenCols, '.'), 7, 0);
+      }
+      console.Locate(10, 20);
+    }
     if (key == "H") {
       for (;;) pause();
     }

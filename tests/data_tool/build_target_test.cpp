@@ -54,7 +54,7 @@ TEST(BuildTargetTest, RefusesWhatIsNoDataDirectoryAndSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Place place;
-    test::WriteFiles(place.scratch / "home", {{"notes.txt", "mine"}, {"a\x1b[2J", ""}, {"z", ""}});
+    test::WriteFiles(place.scratch / "home", {{"notes.txt", "mine"}, {"a\x1b[2J", ""}, {".bashrc", ""}});
     std::filesystem::create_directory(place.scratch / "home" / "Music");
     std::filesystem::create_directory_symlink("home", place.scratch / "link");
     const std::size_t entries = Entries(place.scratch / "home");

@@ -137,11 +137,10 @@ TEST(FaultReportTest, CheckShowsFiftyDefectsAndCountsTheRest) {
   test::WriteFiles(scratch / "data", {{"XT.SVV", lines}});
   const auto run = RunTool("check " + Quoted(scratch / "data"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 51);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 50);
   EXPECT_TRUE(run.out.starts_with("XT.SVV:1: no \"|\" between description and record reference\n")) << run.out;
-  EXPECT_TRUE(run.out.ends_with("\nXT.SVV:50: no \"|\" between description and record reference\n"
-                                "60 defects, the first 50 shown\n"))
-      << run.out;
+  EXPECT_TRUE(run.out.ends_with("\nXT.SVV:50: no \"|\" between description and record reference\n")) << run.out;
+  EXPECT_EQ(run.err, "quillfen-data: " + (scratch / "data").string() + ": 60 defects in 1 file (the first 50 shown)\n");
 }
 
 TEST(FaultReportTest, EmptyCategoriesBuildAndCheckClean) {

@@ -64,9 +64,12 @@ std::optional<std::string> SearchOutput(const fs::path& path) {
   return output;
 }
 
-// The first entries of a folder, folders marked with "/", for a message.
+// The first entries of a folder, folders marked with "/", for a message; hidden ones last, as
+// what the user knows the folder by comes first.
 std::string Listed(std::vector<std::string> entries) {
-  std::sort(entries.begin(), entries.end());
+  std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(a.starts_with('.'), a) < std::make_pair(b.starts_with('.'), b);
+  });
   std::string text;
   for (std::size_t i = 0; i < entries.size() && i < 3; ++i) text += (i == 0 ? "" : ", ") + entries[i];
   return entries.size() > 3 ? text + ", ..." : text;

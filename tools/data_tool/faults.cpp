@@ -29,11 +29,17 @@ void Faults::Note(std::string line) {
   if (shown_.size() < kShown) shown_.push_back(std::move(line));
 }
 
+namespace {
+std::string Shown(bool more) { return more ? " (the first " + std::to_string(Faults::kShown) + " shown)" : ""; }
+}  // namespace
+
 std::string Faults::Summary() const {
-  std::string text = Counted(errors_, "error", "errors") + ", " + Counted(warnings_, "warning", "warnings") + " in " +
-                     Counted(static_cast<long long>(files_.size()), "file", "files");
-  if (more_) text += " (the first " + std::to_string(kShown) + " shown)";
-  return text;
+  return Counted(errors_, "error", "errors") + ", " + Counted(warnings_, "warning", "warnings") + " in " +
+         Counted(files(), "file", "files") + Shown(more_);
+}
+
+std::string Faults::DefectSummary() const {
+  return Counted(errors_, "defect", "defects") + " in " + Counted(files(), "file", "files") + Shown(more_);
 }
 
 }  // namespace qf::data_tool

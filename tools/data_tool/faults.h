@@ -22,11 +22,15 @@ class Faults {
 
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
+  // Files with an error or a warning.
+  int files() const { return static_cast<int>(files_.size()); }
   const std::vector<std::string>& shown() const { return shown_; }
   // Whether some faults were counted but not kept.
   bool more() const { return more_; }
   // "7 errors, 2 warnings in 3 files", and " (the first 50 shown)" when some were not kept.
   std::string Summary() const;
+  // The same of a check, whose faults are all errors: "7 defects in 3 files".
+  std::string DefectSummary() const;
 
  private:
   void Keep(const std::string& file, std::string line);

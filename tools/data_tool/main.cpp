@@ -93,7 +93,9 @@ int Run(int argc, char** argv) {
 
   auto* check = app.add_subcommand("check", "Report every defect of the data directory DIR, one line each.");
   check->add_option("DIR", dir, "data directory to read")->required();
-  check->footer("Exit status: 0 no defect, 1 defects found, 2 usage error.");
+  check->footer(
+      "Defects go to standard output as FILE:LINE: ... or FILE: record N: ..., the first 50, then a summary to\n"
+      "standard error. Exit status: 0 no defect, 1 defects found, 2 usage error.");
 
   auto* exportCommand =
       app.add_subcommand("export", "Write the readable source of the data directory DIR into SOURCE.");
@@ -157,13 +159,7 @@ int Run(int argc, char** argv) {
   if (check->parsed()) {
     const CheckReport report = CheckDataDirectory(dir);
     for (const auto& line : report.defects.shown()) std::cout << line << '\n';
-    if (report.defects.errors() > 0) {
-      if (report.defects.more()) {
-        std::cout << Counted(report.defects.errors(), "defect", "defects") << ", the first " << Faults::kShown
-                  << " shown\n";
-      }
-      return kDefects;
-    }
+    if (report.defects.errors() > 0) return Fail(dir + ": " + report.defects.DefectSummary());
     std::cout << dir << ": no defects (" << Counted(report.items, "item", "items") << ", "
               << Counted(report.vendors, "vendor", "vendors") << ")\n";
     return 0;

@@ -13,10 +13,12 @@ std::vector<CLI::App*> AllSubcommands(CLI::App& app) {
 }
 
 // Arguments CLI11 did not take stay with the (sub)command that met them, so that each is named
-// in the order given rather than in CLI11's words.
-void AllowExtras(CLI::App& app) {
+// in the order given rather than in CLI11's words; an option given twice takes the last value,
+// as with getopt.
+void ReadAsGnuDoes(CLI::App& app) {
   app.allow_extras();
-  for (CLI::App* subcommand : AllSubcommands(app)) AllowExtras(*subcommand);
+  for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  for (CLI::App* subcommand : AllSubcommands(app)) ReadAsGnuDoes(*subcommand);
 }
 
 std::string CommandList(CLI::App& app) {
@@ -74,6 +76,12 @@ UsageError Shaped(CLI::App& app, const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && message.ends_with(" missing")) {
     return UsageError("option '" + NameIn(message, ": ") + "' requires an argument", command);
   }
+  // A flag given a value CLI11 cannot take for one ("--mono=maybe").
+  if (constexpr std::string_view kConversion = "Could not convert: ";
+      dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && message.starts_with(kConversion)) {
+    return UsageError("option '" + NameIn(message.substr(kConversion.size()), " = ") + "' doesn't allow an argument",
+                      command);
+  }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     if (!AllSubcommands(app).empty() && app.get_subcommands().empty()) {
       return UsageError("no command given " + CommandList(app), command);
@@ -88,7 +96,7 @@ UsageError Shaped(CLI::App& app, const CLI::ParseError& error) {
 }  // namespace
 
 void ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
-  AllowExtras(app);
+  ReadAsGnuDoes(app);
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   try {
     app.parse(argc, argv);

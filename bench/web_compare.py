@@ -8,8 +8,10 @@ of RUNS paired runs.
 
   bench/web_compare.py --site build/web/site --bin build/test/bin [--runs 7]
 
-The site should be a Release web build; bin a native build with make_category and measure_run."""
+The site should be a Release web build; bin a native build with make_category and measure_run.
+The page's search is timed from the key that starts it to the program's next wait, in the page."""
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -105,11 +107,12 @@ def main():
     data = os.path.join(work, 'data')
     shutil.copytree(os.path.join(args.bin, '..', 'sample-data'), data)
     subprocess.run([os.path.join(args.bin, 'make_category'), str(ITEMS), data], check=True, stdout=subprocess.DEVNULL)
+    list_bytes = os.path.getsize(os.path.join(data, '386.SVV'))
     server = devtools.Server(args.site)
     browser = devtools.Browser(args.chromium)
     page = browser.new_page()
     run = PageRun(page)
-    figures = {'page': [], 'native': [], 'first': [], 'f2': []}
+    figures = {'page': [], 'page_portable': [], 'native': [], 'first': [], 'f2': []}
     try:
         page.send('Page.navigate', {'url': server.url})
         page.wait_for('window.quillfen && quillfen.waiting()')
@@ -119,11 +122,16 @@ def main():
         page.wait_for("document.getElementById('status').textContent.startsWith('Started')", timeout=120)
         page.wait_for('quillfen.waiting()')
         before_search = '<ENTER><ENTER>cPLOTTER<ENTER>'
+        run.keys(before_search + '<ENTER>')
+        # The folder in memory and one search of it, before the runs start the program again.
+        peak = renderer_peak_kb(browser)
         for _ in range(args.runs):
-            page.evaluate('quillfen.start(); true')
-            page.wait_for('quillfen.status() === null && quillfen.waiting()')
-            run.keys(before_search)
-            figures['page'].append(run.press(NAMED['ENTER']))
+            for name, path in (('page', None), ('page_portable', 'portable')):
+                page.evaluate('quillfen.scanPath = %s; quillfen.start(); true' % json.dumps(path))
+                page.wait_for('quillfen.status() === null && quillfen.waiting()')
+                run.keys(before_search)
+                figures[name].append(run.press(NAMED['ENTER']))
+            page.evaluate('quillfen.scanPath = null; true')
             full = native_seconds(args, data, before_search + '<ENTER>')
             base = native_seconds(args, data, before_search)
             figures['native'].append((full - base) * 1000)
@@ -134,7 +142,6 @@ def main():
             run.send(NAMED['ENTER'])
             time.sleep(0.5)
             figures['f2'].append(run.press(NAMED['F2']))
-        peak = renderer_peak_kb(browser)
         for _ in range(args.runs):
             page.send('Page.navigate', {'url': server.url})
             page.wait_for('window.quillfen && quillfen.firstDraw !== null')
@@ -149,12 +156,15 @@ def main():
                                  capture_output=True).stdout)
     median = {name: statistics.median(values) for name, values in figures.items()}
     print('runs: %d, category of %d items' % (args.runs, ITEMS))
-    print('search, no match, 1M: page %.1f ms, native sse2 one thread %.1f ms, ratio %.2f'
+    print('search, no match, 1M: page (simd128) %.1f ms, native sse2 one thread %.1f ms, ratio %.2f'
           % (median['page'], median['native'], median['page'] / median['native']))
+    print('  the page on its portable path: %.1f ms, ratio %.2f'
+          % (median['page_portable'], median['page_portable'] / median['native']))
     print('F2 during a report of all 1M items: answered in %.1f ms' % median['f2'])
     print('first screen: %.0f ms after the page started (min %.0f, max %.0f)'
           % (median['first'], min(figures['first']), max(figures['first'])))
-    print('page peak resident set with the 1M category open: %.0f MB' % (peak / 1024))
+    print('page peak resident set, the 1M category opened and searched once: %.0f MB (list file %.0f MB)'
+          % (peak / 1024, list_bytes / 1e6))
     print('quillfen.wasm: %d KB, %d KB gzipped' % (wasm // 1024, gzipped // 1024))
 
 

@@ -25,9 +25,10 @@ else()
     BUILD_BYPRODUCTS ${native_dir}/bin/quillfen)
 endif()
 
-# The program throws its jumps and errors; Emscripten leaves exceptions out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The program throws its jumps and errors; Emscripten leaves exceptions out unless asked. The
+# scan has a path on WebAssembly's 128-bit vectors, which every browser of recent years runs.
+add_compile_options(-fexceptions -msimd128)
+add_link_options(-fexceptions -msimd128)
 
 add_subdirectory(src)
 
@@ -42,7 +43,7 @@ set_property(TARGET quillfen_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -
 target_link_options(quillfen_web PRIVATE
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['qf_page_wait','qf_page_yield']" -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH -sMODULARIZE -sEXPORT_NAME=createQuillfen -sEXIT_RUNTIME
-  -sFORCE_FILESYSTEM "-sEXPORTED_RUNTIME_METHODS=['FS']" -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']" -sENVIRONMENT=web
   --js-library ${page_library}
   --preload-file ${native_dir}/sample-data@/sample)
 
@@ -80,3 +81,19 @@ add_dependencies(web decimal_text_check)
 find_program(NODE node REQUIRED)
 # Node 20 loads a wasm file only without its experimental fetch.
 add_test(NAME decimal_text COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:decimal_text_check>)
+
+# The scan's test of every path this build has (WebAssembly's vectors, the portable loop) against
+# a plain reading, under node, with GoogleTest built from Debian's sources of it.
+set(gtest_source /usr/src/googletest/googletest)
+if(EXISTS ${gtest_source}/src/gtest-all.cc)
+  add_library(web_gtest STATIC ${gtest_source}/src/gtest-all.cc ${gtest_source}/src/gtest_main.cc)
+  target_include_directories(web_gtest PUBLIC ${gtest_source}/include PRIVATE ${gtest_source})
+  target_compile_options(web_gtest PRIVATE -w)
+  add_executable(scan_paths_check ${PROJECT_SOURCE_DIR}/tests/query/term_prefilter_test.cpp)
+  target_include_directories(scan_paths_check PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(scan_paths_check PRIVATE quillfen_query web_gtest)
+  target_link_options(scan_paths_check PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH)
+  set_property(TARGET scan_paths_check PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  add_dependencies(web scan_paths_check)
+  add_test(NAME scan_paths COMMAND ${NODE} --no-experimental-fetch $<TARGET_FILE:scan_paths_check>)
+endif()

@@ -11,7 +11,7 @@
     0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
   ];
   // The input kinds of platform/web/page_calls.h.
-  const BYTE = 1, CHARACTER = 2, EXTENDED = 3, BREAK = 4, CLICK = 5, WHEEL = 6;
+  const BYTE = 1, CHARACTER = 2, EXTENDED = 3, BREAK = 4, CLICK = 5, WHEEL = 6, PASTE = 7;
   const VALUE_BITS = 1 << 21, REPEAT_BIT = 1 << 25;
   const SCAN = { F1: 59, Home: 71, Up: 72, PgUp: 73, Left: 75, Right: 77, End: 79, Down: 80, PgDn: 81, Ins: 82, Del: 83 };
   const NAMED_KEYS = {
@@ -51,7 +51,7 @@
   const shown = { cells: new Uint8Array(COLUMNS * ROWS * 2), row: 1, col: 1, visible: false, block: false };
 
   function newRun() {
-    return { inputs: [], waiting: null, waits: 0, ended: false, status: null, errors: [], inputAt: null, answer: null };
+    return { inputs: [], waiting: null, waits: 0, ended: false, status: null, errors: [], pastes: [], inputAt: null, answer: null };
   }
 
   // --- drawing ---
@@ -154,14 +154,6 @@
     if (run.waiting) run.waiting.wake();
   }
 
-  function sendText(text) {
-    for (const ch of text.replace(/\r\n?/g, '\n')) {
-      if (ch === '\n') send(BYTE, 13);
-      else if (ch === '\t') send(BYTE, 9);
-      else send(CHARACTER, ch.codePointAt(0));
-    }
-  }
-
   function inControl(target) {
     return target instanceof HTMLElement && target !== canvas && target.closest('header, #ended, details') !== null;
   }
@@ -200,7 +192,8 @@
   function onPaste(event) {
     if (inControl(event.target) || !run || run.ended) return;
     event.preventDefault();
-    sendText(event.clipboardData.getData('text/plain'));
+    run.pastes.push(event.clipboardData.getData('text/plain'));
+    send(PASTE, 0);
   }
 
   function cellAt(event) {
@@ -234,6 +227,7 @@
         draw(cells, row, col, visible, block);
       },
       nextInput() { return thisRun.inputs.length > 0 ? thisRun.inputs.shift() : -1; },
+      takePaste() { return thisRun.pastes.length > 0 ? thisRun.pastes.shift() : ''; },
       wait(milliseconds, forKey, wakeUp) {
         let timer = null;
         const waiting = {
@@ -304,6 +298,9 @@
       arguments: [files ? OPENED_FOLDER : SAMPLE_FOLDER],
       page: pageFor(thisRun),
       preRun: [(module) => {
+        // ?scan=portable (or simd128, or quillfen.scanPath) chooses the scan's path, for comparing them.
+        const scan = window.quillfen.scanPath || new URLSearchParams(location.search).get('scan');
+        if (scan) module.ENV.QUILLFEN_SCAN_PATH = scan;
         if (!files) return;
         module.FS.mkdir(OPENED_FOLDER);
         for (const [name, bytes] of files) module.FS.writeFile(OPENED_FOLDER + '/' + name, bytes, { canOwn: true });
@@ -335,6 +332,7 @@
     // Milliseconds from the page's start to the program's first screen, and from the last input
     // to the program's next wait: for the benchmarks.
     firstDraw: null,
+    scanPath: null,
     answer() { return run ? run.answer : null; },
     // The screen as the program's snapshots give it, for tests.
     screen() {

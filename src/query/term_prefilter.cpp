@@ -113,17 +113,23 @@ struct TermSearch {
 
 VectorSearch SearchVectors(const char* begin, const char* end, const TermPrefilter::Needle& needle, std::uint64_t maxLines,
                            ScanPath path) {
-#if QUILLFEN_VECTOR_PATHS
+#if QUILLFEN_VECTOR_PATHS || QUILLFEN_WASM_VECTOR_PATH
   const VectorNeedle n{needle.term.data(), needle.term.size(), needle.firstAt, needle.secondAt,
                        needle.first,       needle.firstMask,   needle.second,  needle.secondMask};
   switch (path) {
+#if QUILLFEN_VECTOR_PATHS
     case ScanPath::Avx512:
       return SearchAvx512(begin, end, n, maxLines);
     case ScanPath::Avx2:
       return SearchAvx2(begin, end, n, maxLines);
     case ScanPath::Sse2:
       return SearchSse2(begin, end, n, maxLines);
-    case ScanPath::Portable:
+#endif
+#if QUILLFEN_WASM_VECTOR_PATH
+    case ScanPath::Simd128:
+      return SearchSimd128(begin, end, n, maxLines);
+#endif
+    default:
       break;
   }
 #else
@@ -158,7 +164,8 @@ struct PathName {
   std::string_view name;
 };
 constexpr PathName kPathNames[] = {
-    {ScanPath::Portable, "portable"}, {ScanPath::Sse2, "sse2"}, {ScanPath::Avx2, "avx2"}, {ScanPath::Avx512, "avx512bw"}};
+    {ScanPath::Portable, "portable"}, {ScanPath::Sse2, "sse2"}, {ScanPath::Avx2, "avx2"}, {ScanPath::Avx512, "avx512bw"},
+    {ScanPath::Simd128, "simd128"}};
 
 // The path QUILLFEN_SCAN_PATH names, when it names one this processor has.
 std::optional<ScanPath> NamedScanPath() {
@@ -172,7 +179,7 @@ std::optional<ScanPath> NamedScanPath() {
 
 }  // namespace
 
-#if QUILLFEN_VECTOR_PATHS
+#if QUILLFEN_VECTOR_PATHS || QUILLFEN_WASM_VECTOR_PATH
 const char* CheckMarked(const char* block, std::uint64_t marked, std::uint64_t stops, const char* last, const VectorNeedle& n) {
   for (std::uint64_t both = marked | stops; both != 0; both &= both - 1) {
     const int bit = __builtin_ctzll(both);
@@ -194,12 +201,15 @@ bool ScanPathAvailable(ScanPath path) {
       return __builtin_cpu_supports("avx2");
     case ScanPath::Avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
+#endif
+#if QUILLFEN_WASM_VECTOR_PATH
+    // A browser without it would not have loaded the program at all.
+    case ScanPath::Simd128:
+      return true;
+#endif
     default:
       return false;
-#endif
   }
-  return false;
 }
 
 std::string ScanPathProblem() {
@@ -214,7 +224,7 @@ std::string ScanPathProblem() {
 
 ScanPath ChosenScanPath() {
   if (const auto named = NamedScanPath()) return *named;
-  for (const ScanPath best : {ScanPath::Avx512, ScanPath::Avx2, ScanPath::Sse2}) {
+  for (const ScanPath best : {ScanPath::Avx512, ScanPath::Avx2, ScanPath::Sse2, ScanPath::Simd128}) {
     if (ScanPathAvailable(best)) return best;
   }
   return ScanPath::Portable;

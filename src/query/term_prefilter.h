@@ -11,11 +11,11 @@
 
 namespace qf {
 
-enum class ScanPath { Portable, Sse2, Avx2, Avx512 };
+enum class ScanPath { Portable, Sse2, Avx2, Avx512, Simd128 };
 
 bool ScanPathAvailable(ScanPath path);
 // The path the environment variable QUILLFEN_SCAN_PATH names ("portable", "sse2", "avx2",
-// "avx512bw"), or the best one this processor has when it is not set or empty.
+// "avx512bw", "simd128" in the web build), or the best one this processor has when it is not set or empty.
 ScanPath ChosenScanPath();
 // Empty when QUILLFEN_SCAN_PATH is not set, is empty or names a path this processor has; else the usage
 // error, naming the paths it has.

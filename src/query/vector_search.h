@@ -8,6 +8,10 @@
 #if defined(__x86_64__) && !defined(QUILLFEN_PORTABLE)
 #define QUILLFEN_VECTOR_PATHS 1
 #endif
+// The web build's path: WebAssembly's 128-bit vectors, which that build asks for (-msimd128).
+#if defined(__wasm_simd128__)
+#define QUILLFEN_WASM_VECTOR_PATH 1
+#endif
 
 namespace qf {
 
@@ -31,18 +35,23 @@ struct VectorSearch {
   bool budgetSpent = false;
 };
 
-#if QUILLFEN_VECTOR_PATHS
+#if QUILLFEN_VECTOR_PATHS || QUILLFEN_WASM_VECTOR_PATH
 // Checks the positions a vector comparison marked (bit n for block + n), those where the term
 // may start and those of a Ctrl-Z: the first Ctrl-Z or start of the whole term (at or before
 // last), or null. Kept out of line, so that the search loop keeps its vectors in registers.
 [[gnu::noinline]] const char* CheckMarked(const char* block, std::uint64_t marked, std::uint64_t stops, const char* last,
                                           const VectorNeedle& n);
+#endif
 
 // Looks through [begin, end) for the term or a Ctrl-Z, a whole vector at a time, and through at
 // most maxLines lines; the caller looks through what is left after stoppedAt.
+#if QUILLFEN_VECTOR_PATHS
 VectorSearch SearchSse2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
 VectorSearch SearchAvx2(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
 VectorSearch SearchAvx512(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
+#endif
+#if QUILLFEN_WASM_VECTOR_PATH
+VectorSearch SearchSimd128(const char* begin, const char* end, const VectorNeedle& n, std::uint64_t maxLines);
 #endif
 
 }  // namespace qf

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<ScanPath> Paths() {
   std::vector<ScanPath> paths;
-  for (const ScanPath path : {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2, ScanPath::Avx512}) {
+  for (const ScanPath path : {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2, ScanPath::Avx512, ScanPath::Simd128}) {
     if (ScanPathAvailable(path)) paths.push_back(path);
   }
   return paths;

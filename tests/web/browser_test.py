@@ -174,15 +174,25 @@ class PageTest(unittest.TestCase):
                 self.page.wait_for('quillfen.status() !== null || quillfen.waitingForKey()')
                 self.assert_same_screens('<ENTER><ENTER>' + key, [self.screen()])
 
-    def test_a_paste_is_typed(self):
-        for key in script_items('<ENTER><ENTER>c'):
-            self.press(key)
+    def paste(self, text):
         before = self.page.evaluate('quillfen.waits()')
-        self.page.evaluate("(() => { const data = new DataTransfer(); data.setData('text/plain', 'VGA 16\\nMB');"
+        self.page.evaluate("(() => { const data = new DataTransfer(); data.setData('text/plain', %s);"
                            " document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste',"
-                           " {clipboardData: data, bubbles: true, cancelable: true})); return true; })()")
+                           " {clipboardData: data, bubbles: true, cancelable: true})); return true; })()"
+                           % json.dumps(text))
         self.settle(before)
-        self.assert_same_screens('<ENTER><ENTER>cVGA 16<ENTER>MB', [self.screen()])
+
+    def test_a_paste_goes_where_a_terminal_bracketed_paste_goes(self):
+        # Into the field, a line end inside it a blank and at its end nothing; where a screen takes
+        # one key, its first character.
+        cases = [('<ENTER><ENTER>c', 'VGA 16\r\nMB\n', 'VGA 16 MB'), ('<ENTER><ENTER>', 'cXT', 'c')]
+        for before, text, typed in cases:
+            with self.subTest(text=text):
+                self.setUp()
+                for key in script_items(before):
+                    self.press(key)
+                self.paste(text)
+                self.assert_same_screens(before + typed, [self.screen()])
 
     def open_folder(self, folder):
         node = self.page.send('DOM.getDocument')['root']['nodeId']

@@ -68,17 +68,6 @@ bool IsControlByte(std::uint8_t b) { return b < 32 || b == kDeleteByte; }
 // The markers around a bracketed paste, after ESC.
 constexpr std::string_view kPasteStart = "[200~";
 constexpr std::string_view kPasteEnd = "[201~";
-constexpr char32_t kNoBreakSpace = 0xA0;
-
-// A character as the line editor can take it: code page 437 from 32 to 254 (the no-break space a
-// blank); nothing for one the code page lacks or has only as the glyph of a control code.
-std::optional<char> Takeable(char32_t ch) {
-  if (ch == kNoBreakSpace) return ' ';
-  const auto code = cp437::FromUnicode(ch);
-  if (!code || IsControlByte(*code) || *code == 0xFF) return std::nullopt;
-  return static_cast<char>(*code);
-}
-
 // Whether the bytes after an ESC are the paste's end marker; takes them if so, else puts back
 // what it took.
 bool AtPasteEnd(ByteSource& in) {
@@ -285,45 +274,25 @@ std::optional<char32_t> KeyDecoder::Character(std::uint8_t lead, ByteSource& in)
 DecodedKey KeyDecoder::TypedCharacter(std::uint8_t lead, ByteSource& in) const {
   const auto ch = Character(lead, in);
   if (!ch) return {};
-  if (const auto taken = Takeable(*ch)) return Key(*taken);
+  if (const auto taken = TakeableCharacter(*ch)) return Key(*taken);
   return {DecodedKey::Kind::Refused, {}, {}, {}};
 }
 
 DecodedKey KeyDecoder::Paste(ByteSource& in) const {
-  DecodedKey decoded{DecodedKey::Kind::Paste, {}, {}, {}};
-  PastedText& pasted = decoded.pasted;
-  std::size_t blanks = 0;  // line ends and tabs not yet written: at the end they are nothing
-  bool afterReturn = false;
-  const auto add = [&](char ch) {
-    if (pasted.text.size() + blanks + 1 > PastedText::kMostPasted) {
-      pasted.cut = true;
-      return;
-    }
-    pasted.text.append(blanks, ' ');
-    blanks = 0;
-    pasted.text += ch;
-  };
+  PasteBuilder paste;
   for (auto next = in.Get(); next; next = in.Get()) {
     const std::uint8_t b = *next;
-    const bool lineFeedOfReturn = afterReturn && b == '\n';
-    afterReturn = b == '\r';
     if (b == kEscByte && AtPasteEnd(in)) break;
-    if (b == '\r' || b == '\t' || (b == '\n' && !lineFeedOfReturn)) {
-      ++blanks;
-    } else if (IsControlByte(b) || lineFeedOfReturn) {
-      // Text, not keys: dropped.
-    } else if (b < 128) {
-      add(static_cast<char>(b));
+    if (b < 128) {
+      paste.Add(b);
     } else if (const auto ch = Character(b, in)) {
-      if (const auto taken = Takeable(*ch)) {
-        add(*taken);
-      } else if (*ch >= 0xA0) {
-        pasted.cut = true;
-      }
+      paste.Add(*ch);
     } else {
-      pasted.cut = true;
+      paste.Lost();
     }
   }
+  DecodedKey decoded{DecodedKey::Kind::Paste, {}, {}, {}};
+  decoded.pasted = paste.Take();
   return decoded;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine/keyboard.h"
+#include "platform/text/pasted_text.h"
 
 namespace qf {
 
@@ -28,20 +29,10 @@ struct MouseReport {
   bool press = false;
 };
 
-// A bracketed paste: its text as code page 437 characters 32 to 254 (a line end or tab inside it
-// one blank each, at its end nothing, other control characters dropped), at most kMostPasted.
-struct PastedText {
-  static constexpr std::size_t kMostPasted = 64 * 1024;
-  std::string text;
-  // Characters were lost: past kMostPasted, or ones the code page lacks or has only as glyphs
-  // of control codes.
-  bool cut = false;
-};
-
 struct DecodedKey {
   // None: the bytes made no key. Break: Ctrl-C. Redraw: Ctrl-L. Refused: a typed character the
   // program cannot take (one the code page lacks, or a glyph of a control code), to be answered
-  // with a tone. Paste: a bracketed paste, in pasted (its text may be empty).
+  // with a tone. Paste: a bracketed paste (platform/text/pasted_text.h), in pasted (its text may be empty).
   enum class Kind { None, Key, Break, Redraw, Mouse, Refused, Paste } kind = Kind::None;
   KeyString key;
   MouseReport mouse;

@@ -17,6 +17,8 @@ void qf_page_yield();
 double qf_page_now();
 void qf_page_tone(double hz, double seconds);
 void qf_page_bell();
+// The text of the oldest paste not yet taken, as UTF-8 the caller frees.
+char* qf_page_take_paste();
 // A finished report, offered to the user as a file of that name.
 void qf_page_download(const char* name, const char* bytes, int size);
 }
@@ -32,6 +34,7 @@ struct PageInput {
     Break = 4,      // Ctrl-C with nothing selected
     Click = 5,      // a click on row 1, at the column
     Wheel = 6,      // 0 up, 1 down
+    Paste = 7,      // a paste, whose text qf_page_take_paste gives
   };
   Kind kind;
   int value;

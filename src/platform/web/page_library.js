@@ -25,6 +25,9 @@ mergeInto(LibraryManager.library, {
   qf_page_now: function () {
     return performance.now();
   },
+  qf_page_take_paste: function () {
+    return allocateUTF8(Module['page'].takePaste());
+  },
   qf_page_tone: function (hz, seconds) {
     Module['page'].tone(hz, seconds);
   },

@@ -1,10 +1,14 @@
 #include "platform/web/web_backend.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/machine/errors.h"
 #include "platform/machine/function_key_labels.h"
 #include "platform/machine/held_keys.h"
 #include "platform/machine/machine.h"
 #include "platform/text/cp437.h"
+#include "platform/text/pasted_text.h"
 #include "platform/web/page_calls.h"
 
 namespace qf {
@@ -80,10 +84,14 @@ class WebBackend : public Backend {
       switch (event.kind) {
         case PageInput::Kind::Byte: Deliver(machine, KeyString(1, static_cast<char>(event.value)), event.repeat); break;
         case PageInput::Kind::Character:
-          if (const auto byte = cp437::FromUnicode(static_cast<char32_t>(event.value)); byte && *byte >= 32 && *byte != 127) {
-            Deliver(machine, KeyString(1, static_cast<char>(*byte)), event.repeat);
+          // As a terminal's: a character the fields cannot take gets the tone.
+          if (const auto taken = TakeableCharacter(static_cast<char32_t>(event.value))) {
+            Deliver(machine, KeyString(1, *taken), event.repeat);
+          } else {
+            machine.Bell();
           }
           break;
+        case PageInput::Kind::Paste: DeliverPaste(machine); break;
         case PageInput::Kind::Extended: Deliver(machine, ExtendedKey(event.value), event.repeat); break;
         case PageInput::Kind::Break: throw RunEnded{kBreakStatus};
         case PageInput::Kind::Click:
@@ -101,6 +109,23 @@ class WebBackend : public Backend {
   void Deliver(Machine& machine, const KeyString& key, bool repeat) {
     if (repeat && (!held_.Empty() || machine.keyboard.Pending())) return;
     held_.Deliver(machine, key);
+  }
+
+  // A paste under the same rules as a terminal's bracketed paste.
+  void DeliverPaste(Machine& machine) {
+    char* utf8 = qf_page_take_paste();
+    const std::string_view text = utf8 != nullptr ? utf8 : "";
+    PasteBuilder paste;
+    for (std::size_t at = 0; at < text.size();) {
+      if (const auto ch = cp437::DecodeUtf8(text, at)) {
+        paste.Add(*ch);
+      } else {
+        paste.Lost();
+      }
+    }
+    std::free(utf8);
+    PastedText pasted = paste.Take();
+    held_.DeliverPaste(machine, std::move(pasted.text), pasted.cut);
   }
 
   void Present(Machine& machine) {

@@ -109,20 +109,16 @@ bool ListScan::NextMarked(std::string& line) {
       if (!workers_) return false;
     }
     if (AtEnd()) break;
-    if (!afterPassed_) {
-      PassLines(marks.linesAfter);
-      afterPassed_ = true;
-    }
+    PassLines(marks.linesAfter);
     if (marks.readOnFrom >= 0) {
-      if (!readingOn_) files.SeekTo(kListChannel, marks.readOnFrom);
-      readingOn_ = true;
-      if (NextInOrder(line, marks.chunkEnd)) return true;
-      if (AtEnd()) break;
+      // The term stands in most lines: on in order from there, without the workers.
+      files.SeekTo(kListChannel, marks.readOnFrom);
+      workers_.reset();
+      return false;
     }
     resume_ = std::max(resume_, marks.end);
     ++chunk_;
     marked_ = 0;
-    afterPassed_ = readingOn_ = false;
   }
   // On in order after the last line the marks covered (the file may have grown).
   if (!AtEnd() && resume_ > files.Position(kListChannel)) files.SeekTo(kListChannel, resume_);

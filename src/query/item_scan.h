@@ -61,10 +61,9 @@ class ListScan final : public KeptLines {
   // Where the lines read in order end and the workers take over; INT64_MAX when they do not.
   std::int64_t handOverAt_ = INT64_MAX;
   std::unique_ptr<ScanWorkers> workers_;
-  // Where the workers' marks stand: the chunk, its next marked line, whether the lines after
-  // its marks are passed and its rest is being read on; just past the last line they cover.
+  // Where the workers' marks stand: the chunk and its next marked line; just past the last line
+  // they cover.
   std::size_t chunk_ = 0, marked_ = 0;
-  bool afterPassed_ = false, readingOn_ = false;
   std::int64_t resume_ = -1;
 #endif
 };

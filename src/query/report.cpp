@@ -80,7 +80,8 @@ std::string ReportHeaderLine(const std::array<std::string, 4>& searchTerms) {
 
 void PrintReportHeader(Program& p) {
   const std::string header = ReportHeaderLine(p.searchTerms);
-  const std::string_view terms = header.starts_with(kSelectionsLead) ? std::string_view(header).substr(kSelectionsLead.size()) : "";
+  const std::string_view terms =
+      header.starts_with(kSelectionsLead) ? std::string_view(header).substr(kSelectionsLead.size()) : "";
   const std::string_view listFile = p.dataFileName;
   p.printedUnpackErrors.clear();
   StartPrintedReport(p, listFile.substr(0, listFile.rfind('.')), TrimTrailingBlanks(terms));
@@ -100,7 +101,7 @@ void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLi
       item.description += c;
     }
   }
-  item.description = TrimBlanks(item.description);
+  item.description = std::string(TrimBlanks(item.description));
   for (const std::string& error : p.printedUnpackErrors) {
     if (!item.note.empty()) item.note += kNoteSeparator;
     item.note += error;
@@ -134,8 +135,9 @@ void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLi
     PrintText(p, line, true);
     line.clear();
     if (offer >= offerFailed.size() || !offerFailed[offer]) {
-      item.offers.push_back({std::string(TrimBlanks(prices.substr(0, priceLength))), std::string(TrimTrailingBlanks(vendor.name)),
-                             std::string(TrimTrailingBlanks(vendor.phone1)), std::string(TrimTrailingBlanks(vendor.phone2))});
+      item.offers.push_back({std::string(TrimBlanks(prices.substr(0, priceLength))),
+                             std::string(TrimTrailingBlanks(vendor.name)), std::string(TrimTrailingBlanks(vendor.phone1)),
+                             std::string(TrimTrailingBlanks(vendor.phone2))});
     }
     if (vendors.size() > kVendorEntryWidth + 1) {
       ++pageLineCount;

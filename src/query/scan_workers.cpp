@@ -19,8 +19,8 @@ constexpr int kMostDefaultThreads = 8;
 // Each worker reads its chunk a block at a time, into a block of its own: small, so that eight
 // of them keep the resident set in bounds.
 constexpr std::int64_t kBlockBytes = 64 * 1024;
-// A chunk with more marked lines than this is read on by the main thread, so that a term in
-// nearly every line keeps the marks small.
+// A chunk with more marked lines than this ends the workers' part: a term in nearly every line
+// gains nothing from them, and the marks stay small.
 constexpr std::size_t kMostMarks = 1024;
 constexpr std::int64_t kLookPast = 4096;
 #endif
@@ -122,7 +122,6 @@ void ScanWorkers::MarkChunk(std::size_t k, TermPrefilter& prefilter, char* data,
   marks = ChunkMarks{std::move(reused)};
   const std::int64_t chunkStart = start_ + static_cast<std::int64_t>(k) * chunkBytes_;
   const std::int64_t chunkEnd = std::min(chunkStart + chunkBytes_, end_);
-  marks.chunkEnd = chunkEnd;
   std::int64_t blockAt = 0;
   std::size_t filled = 0;
   // A block, or less near the chunk's end: past it, only the end of its last line is wanted (a

@@ -49,10 +49,9 @@ struct ChunkMarks {
   std::int64_t end = -1;
   // A Ctrl-Z ends the file in the last marked line: later chunks do not count.
   bool endsFile = false;
-  // Too many lines marked: from this line on, to the chunk's end, the main thread reads every line
-  // itself (-1 when not).
+  // Too many lines marked: the term stands in most lines, and the main thread reads on in order
+  // from this line, without the workers (-1 when not).
   std::int64_t readOnFrom = -1;
-  std::int64_t chunkEnd = 0;
 };
 
 class ScanWorkers {

@@ -285,7 +285,7 @@ TEST_F(CommandLine, HelpIsShortAndPointsToTheManualPage) {
   const std::string help = Read("out");
   EXPECT_TRUE(help.starts_with("Usage: quillfen [OPTION]...\n")) << help;
   for (const char* named : {"-C, --data DIR", "--printer DEST", "--keys FILE", "--screen-out FILE", "--mono", "-q, --quiet",
-                            "--version", "Alt+1", "QUILLFEN_DATA", "QUILLFEN_PRINTER", "NO_COLOR", "man quillfen"}) {
+                            "--version", "Alt+1", "QUILLFEN_DATA", "QUILLFEN_PRINTER", "NO_COLOR", "QUILLFEN_THREADS", "man quillfen"}) {
     EXPECT_NE(help.find(named), std::string::npos) << named;
   }
   std::istringstream lines(help);

@@ -309,13 +309,14 @@ TEST_F(FaultInjection, PdfOfASecondReportThatCannotBeWrittenKeepsTheFirstAndGets
 }
 
 // A signal that ends the program in the middle of a long report, here while the list file is
-// read: a text file has every line printed before it (none held back is lost), and a PDF leaves
-// no temporary file at all, even after SIGKILL.
+// read: a text file has every line printed before it (none held back is lost), and a PDF keeps
+// the report finished before and leaves no temporary file at all, even after SIGKILL.
 TEST_F(FaultInjection, ASignalInTheMiddleOfAReportLosesNoPrintedLineAndLeavesNoTemporary) {
   std::string list;
   for (int n = 1; n <= 12000; ++n) list += "Item " + std::to_string(n) + "|1~1\r\n";
   folder_.Write("386.SVV", list);
   const std::string keys = Keys("<ENTER><ENTER><F4><ENTER>c<ENTER>");
+  const std::string firstThenCut = folder_.Write("keys-pdf", "<ENTER><ENTER><F4><ENTER>a640K<ENTER><ENTER><F4><ENTER>c<ENTER>");
   const Outcome whole = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", "text:whole.txt"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string report = folder_.Read("whole.txt");
@@ -333,14 +334,18 @@ TEST_F(FaultInjection, ASignalInTheMiddleOfAReportLosesNoPrintedLineAndLeavesNoT
       const auto before = entries();
       auto env = FaultEnvironment("386.SVV", 2 * kBlock, "signal");
       env.emplace_back("QUILLFEN_FAULT_SIGNAL", std::to_string(signal));
-      const Outcome run = RunQuillfen(folder_.path(), {"--keys", keys, "--printer", kind + ":cut"}, env);
+      // The PDF's run finishes a report of XT first: that one stays in place.
+      const Outcome run =
+          RunQuillfen(folder_.path(), {"--keys", kind == "text" ? keys : firstThenCut, "--printer", kind + ":cut"}, env);
       EXPECT_EQ(run.status, 128 + signal) << run.err;
+      const std::string cut = folder_.Read("cut");
       if (kind == "text") {
-        const std::string cut = folder_.Read("cut");
         EXPECT_TRUE(report.starts_with(cut));
         EXPECT_NE(cut.find(lastBefore), std::string::npos) << "the lines held back are written";
-        fs::remove(folder_ / "cut");
+      } else {
+        EXPECT_TRUE(cut.starts_with("%PDF-")) << "the finished report stays";
       }
+      fs::remove(folder_ / "cut");
       EXPECT_EQ(entries(), before) << "nothing is left beside the report";
     }
   }

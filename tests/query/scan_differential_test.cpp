@@ -206,10 +206,12 @@ void ExpectSame(const Outcome& want, const Outcome& got, const std::string& what
 
 // Thread counts, each with a chunk size that puts chunk boundaries everywhere in the lines (in
 // a term, on the "|", between CR and LF) and lines longer than a chunk, the threads starting at
-// once or after a first stretch read in order.
+// once or after a first stretch read in order; and chunks large enough for a common term to end
+// the workers' part.
 std::vector<ScanThreading> Threadings() {
   std::vector<ScanThreading> threadings;
-  for (const auto& [threads, chunkBytes, inOrderBytes] : {std::tuple{1, 97, 0}, {2, 97, 0}, {4, 4099, 1000}, {8, 331, 61}}) {
+  for (const auto& [threads, chunkBytes, inOrderBytes] :
+       {std::tuple{1, 97, 0}, {2, 97, 0}, {4, 4099, 1000}, {8, 331, 61}, {2, 65536, 0}}) {
     threadings.push_back({threads, chunkBytes, 0, inOrderBytes});
   }
   return threadings;

@@ -95,12 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!text.starts_with(mark + std::string(qf::kCsvHeaderRow)) || !ReadRows(text.substr(mark.size()), rows)) std::abort();
   if (rows.size() != 1 + std::max<std::size_t>(item.offers.size(), 1)) std::abort();
   const auto utf8 = [](const std::string& codePage) { return qf::cp437::ToUtf8(codePage); };
+  // Text a spreadsheet would take for a formula stands behind an apostrophe.
+  const auto asText = [&](const std::string& codePage) {
+    const std::string field = utf8(codePage);
+    return !field.empty() && std::string("=+-@\t\r").find(field.front()) != std::string::npos ? "'" + field : field;
+  };
   for (std::size_t n = 1; n < rows.size(); ++n) {
     const qf::ReportOffer none;
     const qf::ReportOffer& offer = item.offers.empty() ? none : item.offers[n - 1];
-    const Row expected{utf8(start.category), utf8(start.search), std::to_string(item.number), utf8(item.description),
-                       utf8(offer.price), utf8(offer.vendor), utf8(offer.phone1), utf8(offer.phone2),
-                       item.dealersOnly ? "yes" : "", n == 1 ? utf8(item.note) : ""};
+    const Row expected{asText(start.category), asText(start.search), std::to_string(item.number), asText(item.description),
+                       utf8(offer.price), asText(offer.vendor), asText(offer.phone1), asText(offer.phone2),
+                       item.dealersOnly ? "yes" : "", n == 1 ? asText(item.note) : ""};
     if (rows[n] != expected) std::abort();
   }
   return 0;

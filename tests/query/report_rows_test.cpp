@@ -98,6 +98,30 @@ TEST(CsvReport, EveryOfferIsARowThatReadsBackFieldForField) {
   EXPECT_EQ(ReadBack(keep.Path("report.csv")), expected);
 }
 
+// A description that a spreadsheet would take for a formula reads back as text behind an
+// apostrophe, wherever it came from; a negative price stays a number.
+TEST(CsvReport, ATextThatWouldBeAFormulaIsKeptAsText) {
+  const std::string list = "=1+2 cable|1~1\r\n@SUM(A1) mouse|2~1\r\n+12V fan|3~1\r\n-20% sale|4~1\r\nPlain=text|5~1\r\n";
+  const std::vector<PriceRecord> prices{{1, -500}, {1, 100}, {1, 200}, {1, 300}, {1, 400}};
+  ScenarioOptions options;
+  options.printer = "csv:report.csv";
+  TempFolder keep("qf-csv-formula");
+  options.afterRun = [&](const std::filesystem::path& dir) {
+    std::filesystem::copy_file(dir / "report.csv", keep / "report.csv");
+  };
+  const auto r = RunScenario(CategoryFixture(list, prices), std::string(kToMainMenu) + "<F4><ENTER>a<ENTER>", options);
+  ASSERT_EQ(r.status, 0) << r.error;
+  const Rows expected{
+      kHeader,
+      Row("", 1, "'=1+2 cable", "-5.00", 1),
+      Row("", 2, "'@SUM(A1) mouse", "1.00", 1),
+      Row("", 3, "'+12V fan", "2.00", 1),
+      Row("", 4, "'-20% sale", "3.00", 1),
+      Row("", 5, "Plain=text", "4.00", 1),
+  };
+  EXPECT_EQ(ReadBack(keep.Path("report.csv")), expected);
+}
+
 // A report cut short keeps the rows of the items printed before it stopped, as text does.
 TEST(CsvReport, AReportCutShortKeepsItsRowsSoFar) {
   ScenarioOptions options;

@@ -21,6 +21,14 @@ void AppendCsvField(std::string& row, std::string_view utf8) {
   row += '"';
 }
 
+void AppendCsvTextField(std::string& row, std::string_view utf8) {
+  if (utf8.empty() || std::string_view("=+-@\t\r").find(utf8.front()) == std::string_view::npos) {
+    AppendCsvField(row, utf8);
+    return;
+  }
+  AppendCsvField(row, "'" + std::string(utf8));
+}
+
 namespace {
 
 // UTF-8, so that spreadsheet programs do not take it for their local code page.
@@ -53,9 +61,10 @@ class CsvDestination : public PathDestination {
     std::string rows;
     const auto row = [&](const ReportOffer* offer, std::string_view note) {
       rows += lead;
-      for (const std::string* field : {&offer->price, &offer->vendor, &offer->phone1, &offer->phone2}) AppendField(rows, *field);
+      AppendField(rows, offer->price, AppendCsvField);
+      for (const std::string* field : {&offer->vendor, &offer->phone1, &offer->phone2}) AppendField(rows, *field);
       rows += dealersOnly;
-      AppendCsvField(rows, cp437::ToUtf8(note));
+      AppendCsvTextField(rows, cp437::ToUtf8(note));
       rows += "\r\n";
     };
     const ReportOffer none;
@@ -71,10 +80,11 @@ class CsvDestination : public PathDestination {
   std::uint64_t rows_ = 0;  // of the report under way, kept ones and held ones alike
 
   // A field of code page 437 text in UTF-8, and the comma after it.
-  void AppendField(std::string& row, std::string_view codePage) {
+  void AppendField(std::string& row, std::string_view codePage,
+                   void (*append)(std::string&, std::string_view) = AppendCsvTextField) {
     utf8_.clear();
     cp437::AppendUtf8(utf8_, codePage);
-    AppendCsvField(row, utf8_);
+    append(row, utf8_);
     row += ',';
   }
 

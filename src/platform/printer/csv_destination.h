@@ -16,6 +16,11 @@ inline constexpr std::string_view kCsvHeaderRow =
 // semicolon (the separator of some spreadsheets) or a line break.
 void AppendCsvField(std::string& row, std::string_view utf8);
 
+// A text field that a spreadsheet would take for a formula (it starts with =, +, -, @, a tab or a
+// carriage return) gets an apostrophe before it, so that a description or vendor name from a data
+// directory can never run as a formula where the file is opened; the prices are numbers and stay.
+void AppendCsvTextField(std::string& row, std::string_view utf8);
+
 std::unique_ptr<PrinterDestination> MakeCsvDestination(std::string path);
 
 }  // namespace qf

@@ -23,9 +23,6 @@ std::string Lines(const std::string& lead, int from, int count) {
 int NumberOf(const std::string& line) { return std::stoi(line.substr(line.find(' ') + 1)); }
 
 TEST(ThreadedScan, AFileThatShrinksOrGrowsWhileItIsReadGivesWholeLinesInOrderAndEnds) {
-#if defined(QUILLFEN_PORTABLE)
-  GTEST_SKIP() << "the portable build scans on one thread";
-#endif
   constexpr int kLines = 3000;
   for (const bool grows : {false, true}) {
     for (const int threads : {2, 8}) {

@@ -228,24 +228,26 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.page.evaluate('quillfen.status()'), 1)
 
     def test_a_report_is_downloaded_as_the_text_destination_writes_it(self):
-        script = '<ENTER><ENTER><F4><ENTER>cVGA<ENTER><ENTER>'
-        with tempfile.TemporaryDirectory() as folder:
-            expected_path = os.path.join(folder, 'report.txt')
-            native_run(script, printer='text:' + expected_path)
-            with open(expected_path, 'rb') as f:
-                expected = f.read()
-        for key in script_items(script):
-            self.press(key)
-        self.page.wait_for('quillfen.downloads.length > 0')
-        name = self.page.evaluate('quillfen.downloads[0].name')
-        self.assertEqual(name, 'Reporting-on-selections-VGA.txt')
-        path = os.path.join(self.downloads, name)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        with open(path, 'rb') as f:
-            self.assertEqual(f.read(), expected)
-        self.assertIn(name, self.page.evaluate("document.getElementById('status').textContent"))
+        cases = [('<ENTER><ENTER><F4><ENTER>cVGA<ENTER><ENTER>', 'Reporting-on-selections-VGA.txt'),
+                 ('<ENTER><ENTER><F4><ENTER>a<ENTER>', 'Reporting-on-all.txt')]
+        for script, name in cases:
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as folder:
+                self.setUp()
+                expected_path = os.path.join(folder, 'report.txt')
+                native_run(script, printer='text:' + expected_path)
+                with open(expected_path, 'rb') as f:
+                    expected = f.read()
+                for key in script_items(script):
+                    self.press(key)
+                self.page.wait_for('quillfen.downloads.length > 0')
+                self.assertEqual(self.page.evaluate('quillfen.downloads[0].name'), name)
+                path = os.path.join(self.downloads, name)
+                deadline = time.monotonic() + 10
+                while not os.path.exists(path) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(path, 'rb') as f:
+                    self.assertEqual(f.read(), expected)
+                self.assertIn(name, self.page.evaluate("document.getElementById('status').textContent"))
 
     def test_the_screen_fits_the_window_in_whole_multiples_or_smaller(self):
         cases = [(1400, 1000, 1280, True), (1000, 700, 640, True), (500, 400, None, False)]

@@ -194,10 +194,13 @@ bool Install() {
 bool InstallWithoutTerminal() {
   if (installed) return true;
   ours.fill(false);
+  // No grace timer here: SIGALRM is caught like the others and its mask left alone.
+  alarmLeftBlocked = false;
   for (const int signal : kEnding) Catch(signal, OnSignalWithoutTerminal, false, true);
   for (const int signal : kFatal) Catch(signal, OnSignalWithoutTerminal, true, false);
   Catch(SIGALRM, OnSignalWithoutTerminal, true, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnSignalWithoutTerminal, true, false);
+  installed = true;
   return true;
 }
 
@@ -210,8 +213,9 @@ void Uninstall() {
   }
   GiveAlarmBack();
   ours.fill(false);
-  close(wakePipe[0]);
-  close(wakePipe[1]);
+  // A run without a terminal has no wake-up pipe.
+  if (wakePipe[0] >= 0) close(wakePipe[0]);
+  if (wakePipe[1] >= 0) close(wakePipe[1]);
   wakePipe[0] = wakePipe[1] = -1;
   installed = false;
 }

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+
+#include "platform/printer/write_all.h"
 
 namespace qf {
 
@@ -23,13 +26,7 @@ bool SnapshotFile::Open(const std::string& path) {
 SnapshotFile::Buffer::Buffer() : bytes(64 * 1024) { setp(bytes.data(), bytes.data() + bytes.size()); }
 
 bool SnapshotFile::Buffer::WriteOut() {
-  const char* next = pbase();
-  while (error == 0 && fd >= 0 && next < pptr()) {
-    const ssize_t wrote = ::write(fd, next, static_cast<std::size_t>(pptr() - next));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) error = errno;
-    if (wrote > 0) next += wrote;
-  }
+  if (error == 0 && fd >= 0) WriteAll(fd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())), error);
   setp(bytes.data(), bytes.data() + bytes.size());
   return error == 0;
 }

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine/files.h"
-
 namespace qf {
 
 // The categories of the main menu: the letter that picks one, its name on the menu, and the
@@ -50,7 +48,6 @@ inline constexpr std::array<std::string_view, 6> kHelpFiles = {kMainMenuHelpFile
 // The limits of the files' contents.
 inline constexpr int kDescriptionWidth = 55;  // characters of an item's description
 inline constexpr int kItemTableSize = 800;    // entries the price list keeps of a search
-inline constexpr std::size_t kMaxListLineLength = Files::kMaxLineLength;  // bytes of a line read
 inline constexpr int kScreenFileLines = 24;   // row 25 is the caller's prompt
 inline constexpr int kHelpFileLines = 400;    // the help window reads no further
 inline constexpr int kPriceRecordLength = 8;

@@ -56,7 +56,7 @@ bool ReadVendorRecord(Program& p, std::int64_t n) {
 
 // Whole cents as dollars with two decimals, right-aligned in eight columns, written from the whole
 // number: what the old rounding to the template "10000.00" made of the price divided by 100.
-std::string PriceText(const PriceRecord& record) {
+void AppendPriceText(std::string& out, const PriceRecord& record) {
   const std::int64_t cents = record.price;
   std::uint64_t left = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
   char text[24];
@@ -72,9 +72,14 @@ std::string PriceText(const PriceRecord& record) {
   } while (left > 0);
   if (cents < 0) *--at = '-';
   const auto length = static_cast<std::size_t>(text + sizeof text - at);
-  std::string value(length < kPriceEntryWidth ? kPriceEntryWidth - length : 0, ' ');
-  value.append(at, length);
-  return value;
+  if (length < kPriceEntryWidth) out.append(kPriceEntryWidth - length, ' ');
+  out.append(at, length);
+}
+
+std::string PriceText(const PriceRecord& record) {
+  std::string text;
+  AppendPriceText(text, record);
+  return text;
 }
 
 std::size_t PriceTextWidth(std::string_view prices) {
@@ -135,7 +140,7 @@ void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFai
   auto unpackRecord = [&](std::int64_t n) {
     const bool priceRead = ReadPriceRecord(p, n);
     if (!priceRead) ReportUnpackError(p, given);
-    item += PriceText(p.priceBuffer);
+    AppendPriceText(item, p.priceBuffer);
     const bool vendorRead = ReadVendorRecord(p, p.priceBuffer.vendor);
     if (!vendorRead) ReportUnpackError(p, given);
     if (offerFailed != nullptr) offerFailed->push_back(!priceRead || !vendorRead);

@@ -18,6 +18,8 @@ inline constexpr std::size_t kUnpackErrorWidth = 77;
 // The price of a record in dollars with two decimals, blank-filled on the left to 8 characters
 // (a wider text is left as it is).
 std::string PriceText(const PriceRecord& record);
+// The same, appended to out.
+void AppendPriceText(std::string& out, const PriceRecord& record);
 
 // The length of the first price text of an UnpackedItem's price list: 8 characters, or more for
 // a price of a hundred thousand dollars or more, which is left unfilled (up to its two decimals).

@@ -89,22 +89,26 @@ void PrintReportHeader(Program& p) {
 }
 
 void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLineCount) {
+  // Only a destination of rows reads the item as data; for the others it is not put together.
+  const bool keepsItem = p.m.printer.CountsRows();
   std::vector<bool> offerFailed;
-  UnpackItemDetail(p, entry, &offerFailed);
+  UnpackItemDetail(p, entry, keepsItem ? &offerFailed : nullptr);
   const UnpackedParts parts = SplitUnpackedItem(entry);
   ReportItem item;
   item.number = itemNumber;
-  for (const char c : parts.description) {
-    if (c == kDealersOnlyMark) {
-      item.dealersOnly = true;
-    } else {
-      item.description += c;
+  if (keepsItem) {
+    for (const char c : parts.description) {
+      if (c == kDealersOnlyMark) {
+        item.dealersOnly = true;
+      } else {
+        item.description += c;
+      }
     }
-  }
-  item.description = std::string(TrimBlanks(item.description));
-  for (const std::string& error : p.printedUnpackErrors) {
-    if (!item.note.empty()) item.note += kNoteSeparator;
-    item.note += error;
+    item.description = std::string(TrimBlanks(item.description));
+    for (const std::string& error : p.printedUnpackErrors) {
+      if (!item.note.empty()) item.note += kNoteSeparator;
+      item.note += error;
+    }
   }
   p.printedUnpackErrors.clear();
   std::string line;
@@ -134,7 +138,7 @@ void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLi
     line += vendor.phone2;
     PrintText(p, line, true);
     line.clear();
-    if (offer >= offerFailed.size() || !offerFailed[offer]) {
+    if (keepsItem && (offer >= offerFailed.size() || !offerFailed[offer])) {
       item.offers.push_back({std::string(TrimBlanks(prices.substr(0, priceLength))),
                              std::string(TrimTrailingBlanks(vendor.name)), std::string(TrimTrailingBlanks(vendor.phone1)),
                              std::string(TrimTrailingBlanks(vendor.phone2))});

@@ -77,7 +77,8 @@ std::string_view EncodeEvent(ByteForm form, PrinterEvent event);
 // or SendHeld is called, and keeps what the sink did not take to offer it again.
 class ByteDestination : public PrinterDestination {
  public:
-  static constexpr std::size_t kHeldBytes = 64 * 1024;
+  // About as much as one write moves at the speed of a plain copy.
+  static constexpr std::size_t kHeldBytes = 1024 * 1024;
 
   explicit ByteDestination(ByteForm form) : form_(form) {}
 

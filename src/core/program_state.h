@@ -8,6 +8,7 @@
 #include "core/colour_scheme.h"
 #include "core/records.h"
 #include "core/stack_account.h"
+#include "core/vendor_cache.h"
 #include "platform/machine/machine.h"
 
 namespace qf {
@@ -49,6 +50,8 @@ struct Program {
   // The record buffers that unpacking shares; a failed read leaves them as they were.
   PriceRecord priceBuffer;
   VendorRecord vendorBuffer;
+  // The vendor file's records as read since it was opened or the report began.
+  VendorCache vendors;
   // On only during the sample pass of the price list.
   bool samplePass = false;
   // The error lines unpacking printed for the item being reported, for the note of its rows;
@@ -71,6 +74,7 @@ struct Program {
     recallText.clear();
     priceBuffer = PriceRecord{};
     vendorBuffer = VendorRecord{};
+    vendors.Clear();
     samplePass = false;
     printedUnpackErrors.clear();
     stack = StackAccount{};

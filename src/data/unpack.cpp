@@ -48,7 +48,12 @@ bool ReadPriceRecord(Program& p, std::int64_t n) {
 
 bool ReadVendorRecord(Program& p, std::int64_t n) {
   if (n < 1) return false;
+  if (const VendorRecord* kept = p.vendors.Find(n)) {
+    p.vendorBuffer = *kept;
+    return true;
+  }
   DecodeVendorRecord(p.m.files.RecordView(kVendorChannel, n), p.vendorBuffer);
+  p.vendors.Keep(n, p.vendorBuffer);
   return true;
 }
 

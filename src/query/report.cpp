@@ -84,6 +84,8 @@ void PrintReportHeader(Program& p) {
       header.starts_with(kSelectionsLead) ? std::string_view(header).substr(kSelectionsLead.size()) : "";
   const std::string_view listFile = p.dataFileName;
   p.printedUnpackErrors.clear();
+  // A report reads the vendor file as it is now.
+  p.vendors.Clear();
   StartPrintedReport(p, listFile.substr(0, listFile.rfind('.')), TrimTrailingBlanks(terms));
   PrintText(p, header, true);
 }

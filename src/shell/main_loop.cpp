@@ -26,6 +26,7 @@ void RunPass(Program& p) {
   ArmMainLoopKeys(p);
   p.m.files.Close(kVendorChannel);
   p.m.files.OpenRandom(kVendorChannel, std::string(kVendorFileName), kVendorRecordLength);
+  p.vendors.Clear();
   Console& con = p.m.console;
   con.SetColour(7, 0);
   con.Clear();

@@ -77,8 +77,8 @@ std::string_view EncodeEvent(ByteForm form, PrinterEvent event);
 // or SendHeld is called, and keeps what the sink did not take to offer it again.
 class ByteDestination : public PrinterDestination {
  public:
-  // About as much as one write moves at the speed of a plain copy.
-  static constexpr std::size_t kHeldBytes = 1024 * 1024;
+  // Large writes cost the system less per byte; one send of this much or more goes out at once.
+  static constexpr std::size_t kHeldBytes = 256 * 1024;
 
   explicit ByteDestination(ByteForm form) : form_(form) {}
 

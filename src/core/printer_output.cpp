@@ -25,6 +25,15 @@ void PrintText(Program& p, std::string_view text, bool lineEnd) {
   p.m.CheckPoint(CheckKind::PrintLine);
 }
 
+void PrintLines(Program& p, const PrintedLines& lines) {
+  const std::size_t count = lines.Count();
+  if (count > 0 && p.m.QuietCheckPoints() >= count && p.m.printer.PrintHeld(lines)) {
+    p.m.PassCheckPoints(count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) PrintText(p, lines.Line(i), true);
+}
+
 void StartPrintedReport(Program& p, std::string_view category, std::string_view search) {
   RetryUntilSent(p, p.m.printer.StartReport(category, search));
 }

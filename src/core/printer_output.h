@@ -34,6 +34,9 @@ inline void RetryUntilSent(Program& p, bool sent) {
 // What the printer does not take is sent again after a ring and the printer message, until it
 // goes through; F2 abandons as everywhere.
 void PrintText(Program& p, std::string_view text, bool lineEnd);
+// Each of the lines as PrintText with a line end; where nothing can be due at their check points
+// and the printer holds them back, they go together.
+void PrintLines(Program& p, const PrintedLines& lines);
 
 // A report begins on the category (its base name), with the terms as its header shows them.
 void StartPrintedReport(Program& p, std::string_view category, std::string_view search);

@@ -81,6 +81,26 @@ void DecodeVendorRecord(std::string_view bytes, VendorRecord& record) {
   AssignField(record.phone2, bytes, 46, kPhoneWidth);
 }
 
+namespace {
+
+// Of a record's width, as it always is, in one move of that size.
+template <std::size_t kWidth>
+void CopyField(const std::string& from, std::string& to) {
+  if (from.size() == kWidth && to.size() == kWidth) {
+    std::memcpy(to.data(), from.data(), kWidth);
+  } else {
+    to = from;
+  }
+}
+
+}  // namespace
+
+void CopyVendorRecord(const VendorRecord& from, VendorRecord& to) {
+  CopyField<kVendorNameWidth>(from.name, to.name);
+  CopyField<kPhoneWidth>(from.phone1, to.phone1);
+  CopyField<kPhoneWidth>(from.phone2, to.phone2);
+}
+
 std::string EncodeVendorRecord(const VendorRecord& record) {
   std::string out(4, '\0');
   out += Padded(record.name, kVendorNameWidth);

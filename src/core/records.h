@@ -50,6 +50,8 @@ struct VendorRecord {
 };
 
 VendorRecord DecodeVendorRecord(std::string_view bytes);
+// from into to, in the storage to has.
+void CopyVendorRecord(const VendorRecord& from, VendorRecord& to);
 // The same into a record whose texts keep their storage, for reading many in a row.
 void DecodeVendorRecord(std::string_view bytes, VendorRecord& record);
 // The fields are blank-filled to their widths; the unread blocks are zero bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/printer_output.h"
 #include "core/records.h"
@@ -49,7 +50,7 @@ bool ReadPriceRecord(Program& p, std::int64_t n) {
 bool ReadVendorRecord(Program& p, std::int64_t n) {
   if (n < 1) return false;
   if (const VendorRecord* kept = p.vendors.Find(n)) {
-    p.vendorBuffer = *kept;
+    CopyVendorRecord(*kept, p.vendorBuffer);
     return true;
   }
   DecodeVendorRecord(p.m.files.RecordView(kVendorChannel, n), p.vendorBuffer);
@@ -61,30 +62,33 @@ bool ReadVendorRecord(Program& p, std::int64_t n) {
 
 // Whole cents as dollars with two decimals, right-aligned in eight columns, written from the whole
 // number: what the old rounding to the template "10000.00" made of the price divided by 100.
-void AppendPriceText(std::string& out, const PriceRecord& record) {
-  const std::int64_t cents = record.price;
-  std::uint64_t left = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
-  char text[24];
-  char* at = text + sizeof text;
-  *--at = static_cast<char>('0' + left % 10);
-  left /= 10;
-  *--at = static_cast<char>('0' + left % 10);
-  left /= 10;
+PriceDigits::PriceDigits(const PriceRecord& record) {
+  // Two digits at a time, in 32 bits: every price's cents fit.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const std::int32_t cents = record.price;
+  std::uint32_t left = cents < 0 ? 0u - static_cast<std::uint32_t>(cents) : static_cast<std::uint32_t>(cents);
+  char* const end = text_ + sizeof text_;
+  std::memset(end - kPriceEntryWidth, ' ', kPriceEntryWidth);
+  char* at = end - 2;
+  std::memcpy(at, kPairs + 2 * (left % 100), 2);
+  left /= 100;
   *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + left % 10);
-    left /= 10;
-  } while (left > 0);
+  while (left >= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (left % 100), 2);
+    left /= 100;
+  }
+  if (left >= 10) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * left, 2);
+  } else {
+    *--at = static_cast<char>('0' + left);
+  }
   if (cents < 0) *--at = '-';
-  const auto length = static_cast<std::size_t>(text + sizeof text - at);
-  if (length < kPriceEntryWidth) out.append(kPriceEntryWidth - length, ' ');
-  out.append(at, length);
-}
-
-std::string PriceText(const PriceRecord& record) {
-  std::string text;
-  AppendPriceText(text, record);
-  return text;
+  start_ = static_cast<std::size_t>(std::min<const char*>(at, end - kPriceEntryWidth) - text_);
 }
 
 std::size_t PriceTextWidth(std::string_view prices) {
@@ -121,43 +125,46 @@ void UnpackListEntry(Program& p, std::string& text) {
   text = std::move(entry);
 }
 
+bool UnpackOffer(Program& p, std::string_view entry, std::int64_t n) {
+  const bool priceRead = ReadPriceRecord(p, n);
+  if (!priceRead) ReportUnpackError(p, entry);
+  const bool vendorRead = ReadVendorRecord(p, p.priceBuffer.vendor);
+  if (!vendorRead) ReportUnpackError(p, entry);
+  return !priceRead || !vendorRead;
+}
+
+OfferRecords OfferRecordsOf(Program& p, std::string_view entry) {
+  const auto [bar, tilde] = FindItemLineMarks(entry);
+  const double firstValue = bar == std::string::npos ? 0.0 : Val(entry.substr(bar + 1));
+  const double countValue = tilde == std::string::npos ? 0.0 : Val(entry.substr(tilde + 1));
+  OfferRecords r;
+  r.first = RecordNumber(firstValue);
+  r.count = countValue < 1 ? 0 : RecordNumber(std::floor(countValue));
+  r.last = r.first + r.count - 1;
+  r.fileRecords = p.m.files.RecordCount(kPriceChannel);
+  return r;
+}
+
 void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFailed) {
   // text is replaced only at the end.
   const std::string_view given = text;
-  const auto [bar, tilde] = FindItemLineMarks(given);
-  const double firstValue = bar == std::string::npos ? 0.0 : Val(std::string_view(given).substr(bar + 1));
-  const double countValue = tilde == std::string::npos ? 0.0 : Val(std::string_view(given).substr(tilde + 1));
-  const std::int64_t first = RecordNumber(firstValue);
-  const std::int64_t count = countValue < 1 ? 0 : RecordNumber(std::floor(countValue));
-  const std::int64_t last = first + count - 1;
-  const std::int64_t fileRecords = p.m.files.RecordCount(kPriceChannel);
-
   // The prices go straight after the description, the vendors after them once all are read.
   // Room for the usual few offers; a damaged count does not reserve more.
   constexpr std::int64_t kUsualOffers = 16;
-  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kUsualOffers));
+  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(OfferRecordsOf(p, given).count, 0, kUsualOffers));
   std::string item;
   item.reserve(kDescriptionWidth + room * (kPriceEntryWidth + kVendorEntryWidth) + 1);
   item.append(given.substr(0, kDescriptionWidth));
   item.resize(kDescriptionWidth, ' ');
   std::string vendors;
   vendors.reserve(room * kVendorEntryWidth);
-  auto unpackRecord = [&](std::int64_t n) {
-    const bool priceRead = ReadPriceRecord(p, n);
-    if (!priceRead) ReportUnpackError(p, given);
+  ForEachOffer(p, given, [&](bool failed) {
     AppendPriceText(item, p.priceBuffer);
-    const bool vendorRead = ReadVendorRecord(p, p.priceBuffer.vendor);
-    if (!vendorRead) ReportUnpackError(p, given);
-    if (offerFailed != nullptr) offerFailed->push_back(!priceRead || !vendorRead);
+    if (offerFailed != nullptr) offerFailed->push_back(failed);
     vendors += p.vendorBuffer.name;
     vendors += p.vendorBuffer.phone1;
     vendors += p.vendorBuffer.phone2;
-  };
-  if (count > 0) {
-    if (first < 1) unpackRecord(first);
-    for (std::int64_t n = std::max<std::int64_t>(first, 1); n <= std::min(last, fileRecords); ++n) unpackRecord(n);
-    if (last > fileRecords) unpackRecord(std::max(first, fileRecords + 1));
-  }
+  });
   item += '~';
   item += vendors;
   text = std::move(item);

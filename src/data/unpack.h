@@ -1,6 +1,7 @@
 // Turning list lines and entries into prices and vendor details, with the error line that
 // reports a record that cannot be read or a description that does not fit.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +18,17 @@ inline constexpr std::size_t kUnpackErrorWidth = 77;
 
 // The price of a record in dollars with two decimals, blank-filled on the left to 8 characters
 // (a wider text is left as it is).
-std::string PriceText(const PriceRecord& record);
-// The same, appended to out.
-void AppendPriceText(std::string& out, const PriceRecord& record);
+class PriceDigits {
+ public:
+  explicit PriceDigits(const PriceRecord& record);
+  std::string_view Text() const { return std::string_view(text_ + start_, sizeof text_ - start_); }
+
+ private:
+  char text_[16];  // the widest, "-21474836.48", and room
+  std::size_t start_;
+};
+inline std::string PriceText(const PriceRecord& record) { return std::string(PriceDigits(record).Text()); }
+inline void AppendPriceText(std::string& out, const PriceRecord& record) { out += PriceDigits(record).Text(); }
 
 // The length of the first price text of an UnpackedItem's price list: 8 characters, or more for
 // a price of a hundred thousand dollars or more, which is left unfilled (up to its two decimals).
@@ -31,6 +40,32 @@ std::string UnpackErrorLine(std::string_view given, std::int32_t vendorNumber);
 // An ItemLine becomes its ItemEntry (not yet cut to 75 characters), reading its first price
 // record from the price channel.
 void UnpackListEntry(Program& p, std::string& text);
+
+// Reads offer record n into the program's buffers: the price record, then the vendor record that
+// the price names, reporting either when it cannot be read. True when one could not (the buffer's
+// earlier values then stand in).
+bool UnpackOffer(Program& p, std::string_view entry, std::int64_t n);
+
+// The price records an ItemEntry's offers are read from: n from first to last, those past the end
+// of the price file left out but for one; count 0 for none.
+struct OfferRecords {
+  std::int64_t first = 0, last = 0, count = 0, fileRecords = 0;
+};
+OfferRecords OfferRecordsOf(Program& p, std::string_view entry);
+
+// Unpacks each offer of an ItemEntry in turn, then calls each(failed) with the offer in the
+// program's buffers. Of the record numbers below 1 only the first is tried; past the end of the
+// price file, only the first.
+template <typename Each>
+void ForEachOffer(Program& p, std::string_view entry, Each each) {
+  const OfferRecords r = OfferRecordsOf(p, entry);
+  if (r.count <= 0) return;
+  if (r.first < 1) each(UnpackOffer(p, entry, r.first));
+  for (std::int64_t n = std::max<std::int64_t>(r.first, 1); n <= std::min(r.last, r.fileRecords); ++n) {
+    each(UnpackOffer(p, entry, n));
+  }
+  if (r.last > r.fileRecords) each(UnpackOffer(p, entry, std::max(r.first, r.fileRecords + 1)));
+}
 
 // An ItemEntry becomes its UnpackedItem: description, the prices, "~", the vendors. Records are
 // read up to the end of the price file and at most one past it; of the record numbers below 1

@@ -1,7 +1,7 @@
 #include "query/report.h"
 
+#include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "core/printer_output.h"
 #include "core/text.h"
@@ -17,22 +17,20 @@ namespace {
 
 constexpr int kPrintZoneWidth = 14;
 constexpr std::size_t kDottedWidth = 53;
-constexpr int kPriceColumn = 57;
-constexpr int kVendorColumn = 67;
-constexpr int kPhone1Column = 94;
-constexpr int kPhone2Column = 112;
-// A vendor list this short holds no offer.
-constexpr std::size_t kNoOfferLength = 5;
+constexpr std::size_t kPriceColumn = 57;
+constexpr std::size_t kVendorColumn = 67;
+constexpr std::size_t kPhone1Column = 94;
+constexpr std::size_t kPhone2Column = 112;
 constexpr std::string_view kSelectionsLead = "Reporting on selections: ";
 constexpr char kDealersOnlyMark = '*';
 constexpr std::string_view kNoteSeparator = "; ";
 
 void NextZone(std::string& line) { line.append(kPrintZoneWidth - line.size() % kPrintZoneWidth, ' '); }
 
-// Blanks up to the 1-based column.
-void MoveToColumn(std::string& line, int column) {
-  const auto target = static_cast<std::size_t>(column - 1);
-  if (line.size() < target) line.append(target - line.size(), ' ');
+// Blanks up to the 1-based column of the line that starts at lineStart.
+void MoveToColumn(std::string& text, std::size_t lineStart, std::size_t column) {
+  const std::size_t target = lineStart + column - 1;
+  if (text.size() < target) text.append(target - text.size(), ' ');
 }
 
 // Whether text is a price as unpacking writes it and the price column shows it unchanged: eight
@@ -90,16 +88,63 @@ void PrintReportHeader(Program& p) {
   PrintText(p, header, true);
 }
 
-void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLineCount) {
+// The price column of a report line from the price record: its text unchanged where that is a
+// plain price.
+void AppendReportPrice(std::string& line, const PriceDigits& price) {
+  if (price.Text().size() <= kPriceEntryWidth) {
+    line += price.Text();
+  } else {
+    AppendPriceField(line, price.Text());
+  }
+}
+
+// A field of its known width into its 1-based column.
+template <std::size_t kWidth>
+void Put(char* line, std::size_t column, std::string_view field) {
+  std::memcpy(line + column - 1, field.data(), kWidth);
+}
+
+// The rest of an offer's line, from where its description or blanks end, to the end of its
+// second telephone number.
+void AppendOffer(std::string& text, std::size_t lineStart, const PriceRecord& priceRecord, const VendorRecord& vendor) {
+  const PriceDigits price(priceRecord);
+  const std::size_t lead = text.size() - lineStart;
+  const bool plain = lead < kPriceColumn && price.Text().size() == kPriceEntryWidth &&
+                     vendor.name.size() == kVendorNameWidth && vendor.phone1.size() == kPhoneWidth &&
+                     vendor.phone2.size() == kPhoneWidth;
+  if (plain) {
+    // Every field in its column: the line is written in place, in one piece.
+    text.resize(lineStart + kPhone2Column - 1 + kPhoneWidth);
+    char* const line = text.data() + lineStart;
+    std::memset(line + lead, ' ', kPriceColumn - 1 - lead);
+    Put<kPriceEntryWidth>(line, kPriceColumn, price.Text());
+    std::memset(line + kPriceColumn - 1 + kPriceEntryWidth, ' ', kVendorColumn - kPriceColumn - kPriceEntryWidth);
+    Put<kVendorNameWidth>(line, kVendorColumn, vendor.name);
+    std::memset(line + kVendorColumn - 1 + kVendorNameWidth, ' ', kPhone1Column - kVendorColumn - kVendorNameWidth);
+    Put<kPhoneWidth>(line, kPhone1Column, vendor.phone1);
+    std::memset(line + kPhone1Column - 1 + kPhoneWidth, ' ', kPhone2Column - kPhone1Column - kPhoneWidth);
+    Put<kPhoneWidth>(line, kPhone2Column, vendor.phone2);
+    return;
+  }
+  MoveToColumn(text, lineStart, kPriceColumn);
+  AppendReportPrice(text, price);
+  MoveToColumn(text, lineStart, kVendorColumn);
+  text += vendor.name;
+  MoveToColumn(text, lineStart, kPhone1Column);
+  text += vendor.phone1;
+  MoveToColumn(text, lineStart, kPhone2Column);
+  text += vendor.phone2;
+}
+
+void PrintReportItem(Program& p, const std::string& entry, int itemNumber, int& pageLineCount, PrintedLines& lines) {
   // Only a destination of rows reads the item as data; for the others it is not put together.
   const bool keepsItem = p.m.printer.CountsRows();
-  std::vector<bool> offerFailed;
-  UnpackItemDetail(p, entry, keepsItem ? &offerFailed : nullptr);
-  const UnpackedParts parts = SplitUnpackedItem(entry);
+  const std::string_view description =
+      TrimBlanks(std::string_view(entry).substr(0, static_cast<std::size_t>(kDescriptionWidth)));
   ReportItem item;
   item.number = itemNumber;
   if (keepsItem) {
-    for (const char c : parts.description) {
+    for (const char c : description) {
       if (c == kDealersOnlyMark) {
         item.dealersOnly = true;
       } else {
@@ -107,52 +152,34 @@ void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLi
       }
     }
     item.description = std::string(TrimBlanks(item.description));
+  }
+  lines.Clear();
+  std::string& text = lines.Text();
+  text = description;
+  if (text.size() < kDottedWidth) text.resize(kDottedWidth, '.');
+  bool first = true;
+  ForEachOffer(p, entry, [&](bool failed) {
+    if (!first) ++pageLineCount;
+    first = false;
+    const PriceRecord& price = p.priceBuffer;
+    const VendorRecord& vendor = p.vendorBuffer;
+    AppendOffer(text, lines.LineStart(), price, vendor);
+    lines.EndLine();
+    if (keepsItem && !failed) {
+      item.offers.push_back({std::string(TrimBlanks(PriceText(price))), std::string(TrimTrailingBlanks(vendor.name)),
+                             std::string(TrimTrailingBlanks(vendor.phone1)), std::string(TrimTrailingBlanks(vendor.phone2))});
+    }
+  });
+  // No offer: the description stands alone on its line.
+  if (first) lines.EndLine();
+  if (keepsItem) {
     for (const std::string& error : p.printedUnpackErrors) {
       if (!item.note.empty()) item.note += kNoteSeparator;
       item.note += error;
     }
   }
   p.printedUnpackErrors.clear();
-  std::string line;
-  line.reserve(kPhone2Column + kPhoneWidth);
-  line = parts.description;
-  if (line.size() < kDottedWidth) line.resize(kDottedWidth, '.');
-  std::string_view prices = parts.prices;
-  std::string_view vendors = parts.vendors;
-
-  if (vendors.size() <= kNoOfferLength) {
-    // No offer: the description stands alone on its line.
-    PrintText(p, line, true);
-    SendPrintedItem(p, item);
-    return;
-  }
-  for (std::size_t offer = 0; vendors.size() > kNoOfferLength; ++offer) {
-    // A price too wide to be filled is read whole, so that it and the prices after it print right.
-    const std::size_t priceLength = PriceTextWidth(prices);
-    MoveToColumn(line, kPriceColumn);
-    AppendPriceField(line, prices.substr(0, priceLength));
-    const VendorFields vendor = VendorEntryAt(vendors, 0);
-    MoveToColumn(line, kVendorColumn);
-    line += vendor.name;
-    MoveToColumn(line, kPhone1Column);
-    line += vendor.phone1;
-    MoveToColumn(line, kPhone2Column);
-    line += vendor.phone2;
-    PrintText(p, line, true);
-    line.clear();
-    if (keepsItem && (offer >= offerFailed.size() || !offerFailed[offer])) {
-      item.offers.push_back({std::string(TrimBlanks(prices.substr(0, priceLength))),
-                             std::string(TrimTrailingBlanks(vendor.name)), std::string(TrimTrailingBlanks(vendor.phone1)),
-                             std::string(TrimTrailingBlanks(vendor.phone2))});
-    }
-    if (vendors.size() > kVendorEntryWidth + 1) {
-      ++pageLineCount;
-      vendors.remove_prefix(kVendorEntryWidth);
-    } else {
-      vendors = {};
-    }
-    prices = prices.size() > priceLength + 1 ? prices.substr(priceLength) : std::string_view{};
-  }
+  PrintLines(p, lines);
   SendPrintedItem(p, item);
 }
 
@@ -161,14 +188,15 @@ bool PrintReport(Program& p, KeptLines& lines, int& itemCount) {
   PrintReportHeader(p);
   bool keptAny = false;
   std::string line;
+  PrintedLines itemLines;
   for (;;) {
     // The page's line count, raised by the items' further lines too.
     int pageCount = 0;
     while (pageCount < kReportPageLines && lines.Next(line)) {
       if (++pageCount == 1) ClearListPage(con);
       keptAny = true;
-      std::string entry = KeepInItemTable(p, std::move(line), ++itemCount);
-      PrintReportItem(p, entry, itemCount, pageCount);
+      const std::string entry = KeepInItemTable(p, std::move(line), ++itemCount);
+      PrintReportItem(p, entry, itemCount, pageCount, itemLines);
     }
     BlankRestOfListPage(con);
     if (lines.AtEnd()) break;

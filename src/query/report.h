@@ -23,9 +23,10 @@ void AppendPriceField(std::string& line, std::string_view priceText);
 // in pages, and finishes the report at the end of the list file. False when no line was kept.
 bool PrintReport(Program& p, KeptLines& lines, int& itemCount);
 
-// Expands entry in place and prints the item, then hands it to the printer as data (with its
-// number on the price list); raises pageLineCount by one per line after its first.
-void PrintReportItem(Program& p, std::string& entry, int itemNumber, int& pageLineCount);
+// Unpacks the item entry and prints the item, a line per offer, then hands it to the printer as
+// data (with its number on the price list); raises pageLineCount by one per line after its first.
+// lines is where its lines are put together.
+void PrintReportItem(Program& p, const std::string& entry, int itemNumber, int& pageLineCount, PrintedLines& lines);
 // The form feed between pages.
 void EndReportPage(Program& p);
 // The scan reached the end of the list file: the report is finished and handed to the printer

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/machine/processors.h"
+#include "platform/signals/thread_signals.h"
 
 namespace qf {
 
@@ -95,6 +96,7 @@ const ChunkMarks& ScanWorkers::Take(std::size_t k) {
 }
 
 void ScanWorkers::Work(TermPrefilter prefilter) {
+  KeepSignalsFromThisThread();
   const std::unique_ptr<char[]> block(new char[kBlockBytes]);
   for (;;) {
     std::size_t k = 0;

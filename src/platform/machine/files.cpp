@@ -91,17 +91,25 @@ struct Files::Channel {
     return info.st_size;
   }
 
+  // Records are read ahead in blocks of about kRecordBlockSize bytes, whole records each.
+  std::int64_t BlockSize() const { return recordLength * std::max<std::int64_t>(1, kRecordBlockSize / recordLength); }
+
+  // The record at offset in the block read ahead, or null when the block does not hold all of it
+  // (past the end of what the file gave, it is read again, in case the file has grown).
+  const char* WholeRecordInBlock(std::int64_t offset) const {
+    if (blockStart < 0 || offset < blockStart || offset - blockStart >= BlockSize()) return nullptr;
+    const auto at = static_cast<std::size_t>(offset - blockStart);
+    return at + static_cast<std::size_t>(recordLength) <= blockGot ? block.data() + at : nullptr;
+  }
+
   // Copies recordLength bytes at offset into out, from the block read ahead when it holds them.
   void ReadRecord(std::int64_t offset, char* out) {
     const auto length = static_cast<std::size_t>(recordLength);
-    const std::int64_t blockSize = static_cast<std::int64_t>(length) * std::max<std::int64_t>(1, kRecordBlockSize / recordLength);
-    bool inBlock = blockStart >= 0 && offset >= blockStart && offset - blockStart < blockSize;
-    // Past the end of what the file gave: read again, in case the file has grown.
-    if (inBlock && static_cast<std::size_t>(offset - blockStart) + length > blockGot) inBlock = false;
-    if (!inBlock) LoadBlock(offset - offset % blockSize, static_cast<std::size_t>(blockSize));
-    std::memset(out, 0, length);
+    if (WholeRecordInBlock(offset) == nullptr) LoadBlock(offset - offset % BlockSize(), static_cast<std::size_t>(BlockSize()));
     const auto at = static_cast<std::size_t>(offset - blockStart);
-    if (at < blockGot) std::memcpy(out, block.data() + at, std::min(length, blockGot - at));
+    const std::size_t got = at < blockGot ? std::min(length, blockGot - at) : 0;
+    if (got > 0) std::memcpy(out, block.data() + at, got);
+    std::memset(out + got, 0, length - got);
   }
 
   void LoadBlock(std::int64_t start, std::size_t size) {
@@ -313,9 +321,17 @@ std::string Files::GetRecord(int channel, std::int64_t n) { return std::string(R
 std::string_view Files::RecordView(int channel, std::int64_t n) {
   Channel& ch = Open(channel, "get");
   if (n < 1) throw ProgramError(ErrorCode::BadRecordNumber, ch.name);
-  ch.record.assign(static_cast<std::size_t>(ch.recordLength), '\0');
   constexpr std::int64_t kMaxRecord = (std::int64_t{1} << 62) / 128;
-  if (ch.fd >= 0 && n <= kMaxRecord) ch.ReadRecord((n - 1) * ch.recordLength, ch.record.data());
+  if (ch.fd >= 0 && n <= kMaxRecord) {
+    // A whole record in the block read ahead is seen where it is.
+    if (const char* inBlock = ch.WholeRecordInBlock((n - 1) * ch.recordLength)) {
+      return std::string_view(inBlock, static_cast<std::size_t>(ch.recordLength));
+    }
+    ch.record.resize(static_cast<std::size_t>(ch.recordLength));
+    ch.ReadRecord((n - 1) * ch.recordLength, ch.record.data());
+  } else {
+    ch.record.assign(static_cast<std::size_t>(ch.recordLength), '\0');
+  }
   return ch.record;
 }
 

@@ -43,10 +43,14 @@ bool PathDestination::HoldsBytes() const {
 bool PathDestination::Write(std::string_view bytes, std::size_t& done) {
   // A destination that was not ready is opened again at the next attempt. Non-blocking, so that
   // a FIFO without a reader is not ready at once and a stalled one cannot hang the program.
-  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) {
-    reason_ = std::strerror(errno);
-    return false;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+      reason_ = std::strerror(errno);
+      return false;
+    }
+    struct stat status {};
+    regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
   }
   // The device has timed out when it takes nothing for the stall time; a large write to a slow
   // device that keeps taking bytes has not.
@@ -92,8 +96,10 @@ void PathDestination::WriteAtEnd(std::string_view bytes) {
 }
 
 void PathDestination::CloseFile() {
+  (void)FinishWriteBehind();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  regularFile_ = false;
 }
 
 std::unique_ptr<PrinterDestination> MakePathDestination(std::string path, ByteForm form, double stallSeconds) {

@@ -29,6 +29,7 @@ class PathDestination : public ByteDestination {
  protected:
   bool Write(std::string_view bytes, std::size_t& taken) override;
   void WriteAtEnd(std::string_view bytes) override;
+  int WriteBehindFile() const override { return regularFile_ ? fd_ : -1; }
   // Whether the destination holds anything: bytes of this run, or a file that is not empty.
   bool HoldsBytes() const;
 
@@ -38,6 +39,7 @@ class PathDestination : public ByteDestination {
   std::string path_;
   double stallSeconds_;
   int fd_ = -1;
+  bool regularFile_ = false;  // fd_ is one
   bool tookAny_ = false;
   std::string reason_;
 };

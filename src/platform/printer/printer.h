@@ -51,6 +51,9 @@ class Printer {
   bool Print(std::string_view text, bool lineEnd);
   // The end of a paper page:
   bool EndPage();
+  // The batch's lines, each with a line end, as Print would send them, where they fit the width
+  // and the destination can hold them all back; false, having sent none, where Print must.
+  bool PrintHeld(const PrintedLines& batch);
   // A report begins, on the category (its base name) with the terms as its header shows them;
   // the destination learns the day too.
   bool StartReport(std::string_view category, std::string_view search);

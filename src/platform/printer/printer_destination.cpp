@@ -1,5 +1,7 @@
 #include "platform/printer/printer_destination.h"
 
+#include <cstring>
+
 #include "platform/text/cp437.h"
 
 namespace qf {
@@ -51,6 +53,36 @@ bool ByteDestination::Send(std::string_view text) {
 
 bool ByteDestination::Send(PrinterEvent event) { return SendBytes(EncodeEvent(form_, event)); }
 
+bool ByteDestination::HoldLines(const PrintedLines& lines) {
+  if (failed_) return false;
+  const Changing changing(changing_);
+  const std::size_t before = unsent_.size();
+  const std::string_view lineEnd = EncodeEvent(form_, PrinterEvent::LineEnd);
+  if (form_ == ByteForm::Printer) {
+    // The bytes are the text's own: each line and its end are put in place.
+    unsent_.resize(before + lines.Text().size() + lines.Count() * lineEnd.size());
+    char* at = unsent_.data() + before;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+      const std::string_view line = lines.Line(i);
+      std::memcpy(at, line.data(), line.size());
+      at += line.size();
+      std::memcpy(at, lineEnd.data(), lineEnd.size());
+      at += lineEnd.size();
+    }
+  } else {
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+      AppendEncoded(form_, lines.Line(i), unsent_);
+      unsent_ += lineEnd;
+    }
+  }
+  // One by one, the last of them would have made a write: they are sent one by one instead.
+  if (unsent_.size() >= kHeldBytes) {
+    unsent_.resize(before);
+    return false;
+  }
+  return true;
+}
+
 bool ByteDestination::SendBytes(std::string_view bytes) {
   {
     const Changing changing(changing_);
@@ -59,19 +91,57 @@ bool ByteDestination::SendBytes(std::string_view bytes) {
   return Added();
 }
 
+bool ByteDestination::SendHeld() {
+  FinishWriteBehind();
+  return failed_ ? false : unsent_.empty() || WriteOut();
+}
+
 void ByteDestination::Close() {
+  FinishWriteBehind();
   const Changing changing(changing_);
   unsent_.clear();
   failed_ = false;
 }
 
 void ByteDestination::SendHeldAtEnd() {
-  if (changing_ == 0 && !unsent_.empty()) WriteAtEnd(unsent_);
+  // A write under way ends first, so that nothing written after it lands before it.
+  if (behind_) behind_->WaitAtEnd();
+  if (changing_ != 0) return;
+  if (behind_) {
+    const std::string_view unwritten = behind_->UnwrittenAtEnd();
+    if (!unwritten.empty()) WriteAtEnd(unwritten);
+  }
+  if (!unsent_.empty()) WriteAtEnd(unsent_);
 }
 
-bool ByteDestination::Added() { return unsent_.size() < kHeldBytes && !failed_ ? true : WriteOut(); }
+bool ByteDestination::Added() {
+  if (unsent_.size() < kHeldBytes && !failed_) return true;
+  const int fd = failed_ ? -1 : WriteBehindFile();
+  return fd >= 0 ? HandOff(fd) : WriteOut();
+}
+
+bool ByteDestination::HandOff(int fd) {
+  // What the last write did not take is written now, at this line, where the printer can say so.
+  if (!FinishWriteBehind()) return WriteOut();
+  if (!behind_) {
+    auto made = MakeWriteBehind();
+    if (!made) return WriteOut();
+    const Changing changing(changing_);
+    behind_ = std::move(made);
+  }
+  const Changing changing(changing_);
+  behind_->Start(unsent_, fd);
+  return true;
+}
+
+bool ByteDestination::FinishWriteBehind() {
+  if (!behind_ || !behind_->Pending()) return true;
+  const Changing changing(changing_);
+  return behind_->Finish(unsent_);
+}
 
 bool ByteDestination::WriteOut() {
+  FinishWriteBehind();
   const Changing changing(changing_);
   std::size_t taken = 0;
   const bool ready = Write(unsent_, taken);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer/write_behind.h"
+
 namespace qf {
 
 enum class PrinterEvent { Condensed, LineEnd, PageEnd };
@@ -33,6 +35,31 @@ struct ReportItem {
   std::string note;                 // why some offers could not be, or empty
 };
 
+// Lines of code page 437 text to be printed together, each followed by a line end.
+class PrintedLines {
+ public:
+  void Clear() {
+    text_.clear();
+    ends_.clear();
+  }
+  // The text of the lines; what is appended after the last line's end is the next line.
+  std::string& Text() { return text_; }
+  const std::string& Text() const { return text_; }
+  // Where the line being written starts in Text().
+  std::size_t LineStart() const { return ends_.empty() ? 0 : ends_.back(); }
+  // The text appended since the last line end is a whole line.
+  void EndLine() { ends_.push_back(text_.size()); }
+  std::size_t Count() const { return ends_.size(); }
+  std::string_view Line(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(start, ends_[i] - start);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
 class PrinterDestination {
  public:
   virtual ~PrinterDestination() = default;
@@ -41,6 +68,9 @@ class PrinterDestination {
   virtual bool Send(std::string_view text) = 0;
   virtual bool Send(PrinterEvent event) = 0;
   virtual bool Retry() = 0;
+  // The lines, each with its line end, as Send would take them one by one, where the destination
+  // can hold all of them back without writing anything; false, having taken none, where it cannot.
+  virtual bool HoldLines(const PrintedLines&) { return false; }
   // A report begins; destinations that separate reports or name them in their pages take note.
   virtual bool StartReport(const ReportStart&) { return true; }
   // An item of the report whose lines have just been sent; only a destination of rows keeps it.
@@ -84,8 +114,9 @@ class ByteDestination : public PrinterDestination {
 
   bool Send(std::string_view text) override;
   bool Send(PrinterEvent event) override;
+  bool HoldLines(const PrintedLines& batch) override;
   bool Retry() override { return WriteOut(); }
-  bool SendHeld() override { return failed_ ? false : unsent_.empty() || WriteOut(); }
+  bool SendHeld() override;
   void Close() override;
   void SendHeldAtEnd() override;
 
@@ -95,7 +126,13 @@ class ByteDestination : public PrinterDestination {
   virtual bool Write(std::string_view bytes, std::size_t& taken) = 0;
   // The same from a signal handler: as much as the sink takes at once, async-signal-safe.
   virtual void WriteAtEnd(std::string_view) {}
-  bool HasUnsent() const { return !unsent_.empty(); }
+  // A regular file that a full hold may be written to while the printer goes on (its writes
+  // never wait for a reader), or -1 where holds are written at once.
+  virtual int WriteBehindFile() const { return -1; }
+  // The write of a full hold under way ends, before its file closes or is written otherwise;
+  // what it did not take goes back before what is held. True when it took everything.
+  bool FinishWriteBehind();
+  bool HasUnsent() const { return !unsent_.empty() || (behind_ && behind_->Pending()); }
   ByteForm Form() const { return form_; }
   // Bytes of the destination's own, not encoded in its form.
   bool SendBytes(std::string_view bytes);
@@ -104,9 +141,12 @@ class ByteDestination : public PrinterDestination {
   // After bytes were added: written out once enough are held, or at once after a failure.
   bool Added();
   bool WriteOut();
+  // The full hold goes to the write behind, once the one before it has gone whole.
+  bool HandOff(int fd);
 
   ByteForm form_;
   std::string unsent_;
+  std::unique_ptr<WriteBehind> behind_;  // made at the first full hold for a regular file
   bool failed_ = false;  // the last write did not take everything
   // Set while unsent_ changes or is being written, when a signal handler must leave it alone.
   volatile std::sig_atomic_t changing_ = 0;

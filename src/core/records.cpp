@@ -31,6 +31,10 @@ ItemLine ParseItemLine(std::string_view line) {
 
 namespace {
 std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
+  if (at + 4 <= bytes.size()) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+  }
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) {
     const auto b = at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;

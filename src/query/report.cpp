@@ -113,16 +113,12 @@ void AppendOffer(std::string& text, std::size_t lineStart, const PriceRecord& pr
                      vendor.name.size() == kVendorNameWidth && vendor.phone1.size() == kPhoneWidth &&
                      vendor.phone2.size() == kPhoneWidth;
   if (plain) {
-    // Every field in its column: the line is written in place, in one piece.
-    text.resize(lineStart + kPhone2Column - 1 + kPhoneWidth);
+    // Every field in its column: blanks to the line's end, and the fields put in place.
+    text.resize(lineStart + kPhone2Column - 1 + kPhoneWidth, ' ');
     char* const line = text.data() + lineStart;
-    std::memset(line + lead, ' ', kPriceColumn - 1 - lead);
     Put<kPriceEntryWidth>(line, kPriceColumn, price.Text());
-    std::memset(line + kPriceColumn - 1 + kPriceEntryWidth, ' ', kVendorColumn - kPriceColumn - kPriceEntryWidth);
     Put<kVendorNameWidth>(line, kVendorColumn, vendor.name);
-    std::memset(line + kVendorColumn - 1 + kVendorNameWidth, ' ', kPhone1Column - kVendorColumn - kVendorNameWidth);
     Put<kPhoneWidth>(line, kPhone1Column, vendor.phone1);
-    std::memset(line + kPhone1Column - 1 + kPhoneWidth, ' ', kPhone2Column - kPhone1Column - kPhoneWidth);
     Put<kPhoneWidth>(line, kPhone2Column, vendor.phone2);
     return;
   }

@@ -191,12 +191,10 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
   return Outcome(Through(ok));
 }
 
-bool Printer::PrintHeld(const PrintedLines& lines) {
+bool Printer::PrintHeld(const PrintedLines& batch) {
   if (!open_ || unsent_ || !holdBack_ || column_ != 0 || width_ <= 0) return false;
-  for (std::size_t i = 0; i < lines.Count(); ++i) {
-    if (lines.Line(i).size() > static_cast<std::size_t>(width_)) return false;
-  }
-  return destination_->HoldLines(lines) && Outcome(true);
+  if (batch.Longest() > static_cast<std::size_t>(width_)) return false;
+  return destination_->HoldLines(batch) && Outcome(true);
 }
 
 bool Printer::EndPage() {

@@ -1,6 +1,7 @@
 // What the printer sends to where its output goes: text of a line, and the printer's own events
 // (the condensed-print switch, line ends, page ends), never re-read from the bytes.
 #pragma once
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,7 @@ class PrintedLines {
   void Clear() {
     text_.clear();
     ends_.clear();
+    longest_ = 0;
   }
   // The text of the lines; what is appended after the last line's end is the next line.
   std::string& Text() { return text_; }
@@ -48,8 +50,12 @@ class PrintedLines {
   // Where the line being written starts in Text().
   std::size_t LineStart() const { return ends_.empty() ? 0 : ends_.back(); }
   // The text appended since the last line end is a whole line.
-  void EndLine() { ends_.push_back(text_.size()); }
+  void EndLine() {
+    longest_ = std::max(longest_, text_.size() - LineStart());
+    ends_.push_back(text_.size());
+  }
   std::size_t Count() const { return ends_.size(); }
+  std::size_t Longest() const { return longest_; }
   std::string_view Line(std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(text_).substr(start, ends_[i] - start);
@@ -58,6 +64,7 @@ class PrintedLines {
  private:
   std::string text_;
   std::vector<std::size_t> ends_;
+  std::size_t longest_ = 0;
 };
 
 class PrinterDestination {

@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -297,6 +300,151 @@ TEST_F(PrinterTest, HeldBackLinesGoOutWhenASignalEndsTheProgram) {
     RunEndingActions();
     EXPECT_EQ(test::ReadWholeFile(path), prefix.empty() ? "one\r\ntwo\r\n" : "one\ntwo\n");
   }
+}
+
+// Lines of text numbered from first, each as wide as a report's.
+PrintedLines NumberedLines(int first, int count) {
+  PrintedLines lines;
+  for (int n = first; n < first + count; ++n) {
+    lines.Text() += "line " + std::to_string(n);
+    lines.Text().resize(lines.LineStart() + 128, '.');
+    lines.EndLine();
+  }
+  return lines;
+}
+
+// Lines printed together make the same bytes as the same lines printed one by one, and are
+// refused, with nothing sent, wherever one by one would write or wrap.
+TEST_F(PrinterTest, LinesPrintedTogetherAreTheLinesPrintedOneByOne) {
+  const PrintedLines lines = NumberedLines(1, 3);
+  for (const std::string prefix : {"", "text:"}) {
+    SCOPED_TRACE(prefix);
+    const auto together = (dir_ / ("together" + prefix)).string();
+    const auto oneByOne = (dir_ / ("one-by-one" + prefix)).string();
+    Printer a(prefix + together), b(prefix + oneByOne);
+    for (Printer* printer : {&a, &b}) {
+      printer->HoldBack(true);
+      printer->Open();
+      printer->SetWidth(134);
+    }
+    ASSERT_TRUE(a.PrintHeld(lines));
+    for (std::size_t i = 0; i < lines.Count(); ++i) ASSERT_TRUE(b.Print(lines.Line(i), true));
+    EXPECT_FALSE(std::filesystem::exists(together)) << "held back, as one by one";
+    a.Close();
+    b.Close();
+    EXPECT_EQ(test::ReadWholeFile(together), test::ReadWholeFile(oneByOne));
+  }
+
+  struct Refused {
+    const char* why;
+    std::function<void(Printer&)> setUp;
+  };
+  const Refused refusals[] = {
+      {"wider than the width", [](Printer& p) { p.SetWidth(100); }},
+      {"not holding back", [](Printer& p) { p.HoldBack(false); }},
+      {"in the middle of a line", [](Printer& p) { ASSERT_TRUE(p.Print("start", false)); }},
+      {"the hold would be full",
+       [](Printer& p) {
+         p.SetWidth(0);
+         ASSERT_TRUE(p.Print(std::string(ByteDestination::kHeldBytes - 100, 'x'), true));
+         p.SetWidth(134);
+       }},
+  };
+  for (const Refused& r : refusals) {
+    SCOPED_TRACE(r.why);
+    // The same printing with and without the refused lines: the files come out the same.
+    std::string files[2];
+    for (const bool tried : {true, false}) {
+      const auto path = (dir_ / (tried ? "tried" : "not-tried")).string();
+      Printer printer(path);
+      printer.HoldBack(true);
+      printer.Open();
+      printer.SetWidth(134);
+      r.setUp(printer);
+      if (tried) {
+        EXPECT_FALSE(printer.PrintHeld(lines));
+      }
+      printer.Close();
+      files[tried ? 0 : 1] = std::filesystem::exists(path) ? test::ReadWholeFile(path) : "";
+    }
+    EXPECT_TRUE(files[0] == files[1]) << "nothing was sent: " << files[0].size() << " bytes against " << files[1].size();
+  }
+}
+
+// The text of count lines from NumberedLines(1, count), as a path destination has them.
+std::string NumberedText(int count) {
+  std::string text;
+  const PrintedLines lines = NumberedLines(1, count);
+  for (std::size_t i = 0; i < lines.Count(); ++i) text += std::string(lines.Line(i)) + "\r\n";
+  return text;
+}
+
+constexpr int kLinesPerHold = static_cast<int>(ByteDestination::kHeldBytes / 130);
+
+// Full holds of a regular file are written while the next fills: many of them reach the file
+// whole and in order, and a signal that ends the program waits for the write under way before
+// it writes what is held.
+TEST_F(PrinterTest, ManyHoldsReachAFileWholeAndInOrder) {
+  constexpr int kLines = 7 * kLinesPerHold + 11;
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "ended by a signal" : "closed");
+    const auto path = (dir_ / (signalled ? "signalled" : "closed")).string();
+    Printer printer(path);
+    printer.HoldBack(true);
+    printer.Open();
+    printer.SetWidth(134);
+    for (int n = 1; n <= kLines; n += 5) {
+      const PrintedLines lines = NumberedLines(n, std::min(5, kLines + 1 - n));
+      if (!printer.PrintHeld(lines)) {
+        for (std::size_t i = 0; i < lines.Count(); ++i) ASSERT_TRUE(printer.Print(lines.Line(i), true));
+      }
+    }
+    // The program ends there, or closes the channel.
+    if (signalled) {
+      RunEndingActions();
+    } else {
+      printer.Close();
+    }
+    EXPECT_TRUE(test::ReadWholeFile(path) == NumberedText(kLines)) << test::ReadWholeFile(path).size() << " bytes";
+  }
+}
+
+// A file that stops growing in the middle of a hold written behind: the printer is not ready by
+// the next hold at the latest, the file holds what fitted, and once it may grow again the retry
+// goes on from the byte that did not fit, nothing lost and nothing doubled.
+TEST_F(PrinterTest, AFileThatStopsGrowingUnderAWriteBehindGetsTheWholeReportAfterTheRetry) {
+  constexpr int kLines = 6 * kLinesPerHold;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  const auto path = (dir_ / "limited").string();
+  Printer printer(path);
+  printer.HoldBack(true);
+  printer.Open();
+  printer.SetWidth(134);
+  const std::size_t limit = 2 * ByteDestination::kHeldBytes + 4321;
+  const rlimit limited{static_cast<rlim_t>(limit), unlimited.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  int failedAt = 0;
+  for (int n = 1; n <= kLines; ++n) {
+    const PrintedLines line = NumberedLines(n, 1);
+    if (printer.PrintHeld(line)) continue;
+    if (!printer.Print(line.Line(0), true)) {
+      failedAt = n;
+      break;
+    }
+  }
+  const std::string atFailure = test::ReadWholeFile(path);
+  ::setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_GT(failedAt, 0) << "the printer was never not ready";
+  EXPECT_LE(static_cast<std::size_t>(failedAt) * 130, limit + 2 * ByteDestination::kHeldBytes + 130);
+  EXPECT_NE(printer.NotReadyReason().find("File too large"), std::string::npos) << printer.NotReadyReason();
+  EXPECT_TRUE(atFailure == NumberedText(kLines).substr(0, limit)) << atFailure.size() << " bytes";
+  ASSERT_TRUE(printer.Resend());
+  for (int n = failedAt + 1; n <= kLines; ++n) ASSERT_TRUE(printer.Print(NumberedLines(n, 1).Line(0), true));
+  printer.Close();
+  EXPECT_TRUE(test::ReadWholeFile(path) == NumberedText(kLines)) << test::ReadWholeFile(path).size() << " bytes";
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ bool ByteDestination::HandOff(int fd) {
 
 bool ByteDestination::FinishWriteBehind() {
   if (!behind_ || !behind_->Pending()) return true;
+  // A signal that ends the program while this waits writes what is held: it is not changing yet.
+  behind_->Wait();
   const Changing changing(changing_);
   return behind_->Finish(unsent_);
 }

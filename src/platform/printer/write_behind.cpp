@@ -43,6 +43,11 @@ class ThreadWriteBehind : public WriteBehind {
     changed_.notify_all();
   }
 
+  void Wait() override {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !writing_.load(std::memory_order_acquire); });
+  }
+
   bool Finish(std::string& unsent) override {
     std::unique_lock lock(mutex_);
     if (!pending_) return true;

@@ -14,6 +14,8 @@ class WriteBehind {
   // Takes bytes to write to fd, leaving bytes empty (with the storage of an earlier write). Only
   // once the last write has been finished.
   virtual void Start(std::string& bytes, int fd) = 0;
+  // Waits for the write under way to end, if one is.
+  virtual void Wait() = 0;
   // Waits for the write under way, if any, and puts what it did not write before unsent. True
   // when it wrote everything.
   virtual bool Finish(std::string& unsent) = 0;

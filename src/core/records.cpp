@@ -87,7 +87,7 @@ void DecodeVendorRecord(std::string_view bytes, VendorRecord& record) {
 
 namespace {
 
-// Of a record's width, as it always is, in one move of that size.
+// A field as decoding makes it, of its record's width, goes in one move of that width.
 template <std::size_t kWidth>
 void CopyField(const std::string& from, std::string& to) {
   if (from.size() == kWidth && to.size() == kWidth) {

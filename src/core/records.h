@@ -50,7 +50,7 @@ struct VendorRecord {
 };
 
 VendorRecord DecodeVendorRecord(std::string_view bytes);
-// from into to, in the storage to has.
+// Copies from into to, in the storage to already has.
 void CopyVendorRecord(const VendorRecord& from, VendorRecord& to);
 // The same into a record whose texts keep their storage, for reading many in a row.
 void DecodeVendorRecord(std::string_view bytes, VendorRecord& record);

@@ -54,8 +54,8 @@ struct OfferRecords {
 OfferRecords OfferRecordsOf(Program& p, std::string_view entry);
 
 // Unpacks each offer of an ItemEntry in turn, then calls each(failed) with the offer in the
-// program's buffers. Of the record numbers below 1 only the first is tried; past the end of the
-// price file, only the first.
+// program's buffers. Of the record numbers below 1 only the first is tried, and of those past the
+// end of the price file only one.
 template <typename Each>
 void ForEachOffer(Program& p, std::string_view entry, Each each) {
   const OfferRecords r = OfferRecordsOf(p, entry);

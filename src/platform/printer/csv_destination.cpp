@@ -8,8 +8,21 @@
 
 namespace qf {
 
+namespace {
+
+// Whether the field must be quoted: a quote, a comma or semicolon (a separator in some locales'
+// spreadsheets) or a line end in it. One pass over the field, as most fields need none.
+bool NeedsQuotes(std::string_view utf8) {
+  for (const char c : utf8) {
+    if (c == '"' || c == ',' || c == ';' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void AppendCsvField(std::string& row, std::string_view utf8) {
-  if (utf8.find_first_of("\",;\r\n") == std::string_view::npos) {
+  if (!NeedsQuotes(utf8)) {
     row += utf8;
     return;
   }
@@ -41,7 +54,7 @@ class CsvDestination : public PathDestination {
   // The printed layout (lines, page ends, condensed print) does not reach the rows: only items do.
   bool Send(std::string_view) override { return SendBytes({}); }
   bool Send(PrinterEvent) override { return SendBytes({}); }
-  bool HoldLines(const PrintedLines&) override { return false; }
+  bool HoldLines(const PrintedLines&) override { return TakesWithoutWriting(); }
 
   bool StartReport(const ReportStart& start) override {
     rows_ = 0;
@@ -54,12 +67,14 @@ class CsvDestination : public PathDestination {
 
   bool SendItem(const ReportItem& item) override {
     // What every row of the item repeats is put together once.
-    std::string lead = reportFields_;
+    std::string& lead = lead_;
+    lead = reportFields_;
     lead += std::to_string(item.number);
     lead += ',';
     AppendField(lead, item.description);
     const std::string_view dealersOnly = item.dealersOnly ? "yes," : ",";
-    std::string rows;
+    std::string& rows = itemRows_;
+    rows.clear();
     const auto row = [&](const ReportOffer* offer, std::string_view note) {
       rows += lead;
       AppendField(rows, offer->price, AppendCsvField);
@@ -90,6 +105,8 @@ class CsvDestination : public PathDestination {
   }
 
   std::string utf8_;  // a field on its way
+  std::string lead_;      // the fields every row of the item starts with
+  std::string itemRows_;  // the item's rows, on their way
   std::string reportFields_;  // the category and the search, for every row of the report
 };
 

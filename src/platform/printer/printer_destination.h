@@ -140,6 +140,8 @@ class ByteDestination : public PrinterDestination {
   // what it did not take goes back before what is held. True when it took everything.
   bool FinishWriteBehind();
   bool HasUnsent() const { return !unsent_.empty() || (behind_ && behind_->Pending()); }
+  // Whether a send of no bytes would be taken without a write.
+  bool TakesWithoutWriting() const { return !failed_ && unsent_.size() < kHeldBytes; }
   ByteForm Form() const { return form_; }
   // Bytes of the destination's own, not encoded in its form.
   bool SendBytes(std::string_view bytes);

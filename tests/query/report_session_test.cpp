@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -143,6 +144,33 @@ TEST(PrinterSession, F2InTheMiddleOfAReportStopsItAtOnce) {
   EXPECT_TRUE(r.printed.ends_with("\r\n"));
   EXPECT_TRUE(MainMenuShown(r.snapshots.at(0)));
   EXPECT_TRUE(RowHas(r.snapshots.at(1), 4, "Item 1"));  // on the screen: printed output went off
+}
+
+// Items of three offers each, F2 at every check point from the report's start on: the key stops
+// the report at its own line, also in the middle of an item's lines, so each later check point
+// leaves at most one more line on paper.
+TEST(PrinterSession, F2InTheMiddleOfAnItemsLinesStopsTheReportAtThatLine) {
+  std::string list;
+  for (int n = 1; n <= 20; ++n) list += "Item " + std::to_string(n) + "|" + std::to_string(3 * n - 2) + "~3\r\n";
+  const auto files = CategoryFixture(list, NumberedPrices(60));
+  const auto lineEnds = [](const std::string& paper) { return std::count(paper.begin(), paper.end(), '\n'); };
+  const auto whole = RunScenario(files, std::string(kToMainMenu) + "<F4><ENTER>a<ENTER>");
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  ASSERT_EQ(lineEnds(whole.printed), 61) << "the header and three lines an item";
+  long previous = -1;
+  for (int at = 1; at <= 40; ++at) {
+    SCOPED_TRACE("F2 after " + std::to_string(at) + " check points");
+    const auto r = RunScenario(files, std::string(kToMainMenu) + "<F4><ENTER>a<ENTER><AFTER " + std::to_string(at) + "><F2>");
+    ASSERT_EQ(r.status, 0) << r.error;
+    ASSERT_EQ(whole.printed.substr(0, r.printed.size()), r.printed);
+    const long lines = lineEnds(r.printed);
+    ASSERT_TRUE(lines == 0 || r.printed.ends_with("\r\n"));
+    ASSERT_LT(lines, 61) << "stopped before the end";
+    if (previous >= 0) {
+      ASSERT_LE(lines - previous, 1);
+    }
+    previous = lines;
+  }
 }
 
 TEST(PrinterSession, AReportOfMoreItemsThanTheTableHoldsPrintsThemAll) {

@@ -54,6 +54,7 @@ class CsvDestination : public PathDestination {
   // The printed layout (lines, page ends, condensed print) does not reach the rows: only items do.
   bool Send(std::string_view) override { return SendBytes({}); }
   bool Send(PrinterEvent) override { return SendBytes({}); }
+  bool SendLine(std::string_view) override { return SendBytes({}); }
   bool HoldLines(const PrintedLines&) override { return TakesWithoutWriting(); }
 
   bool StartReport(const ReportStart& start) override {

@@ -159,13 +159,15 @@ bool Printer::Print(std::string_view text, bool lineEnd) {
   if (!open_) return Outcome(false);
   bool ok = true;
   std::size_t start = 0;
-  // Text that cannot reach the width goes out whole; the column counts only when no line end
-  // follows.
+  // Text that cannot reach the width goes out whole: a line with its line end in one send, other
+  // text with its characters counted in the column.
   if (static_cast<std::size_t>(column_) + text.size() <= static_cast<std::size_t>(width_) &&
       (lineEnd || text.find('\r') == std::string_view::npos)) {
-    if (!lineEnd) {
-      for (const char c : text) column_ += static_cast<unsigned char>(c) >= 32;
+    if (lineEnd) {
+      column_ = 0;
+      return Outcome(Through(destination_->SendLine(text)));
     }
+    for (const char c : text) column_ += static_cast<unsigned char>(c) >= 32;
     start = text.size();
     if (!text.empty()) ok = destination_->Send(text);
   }

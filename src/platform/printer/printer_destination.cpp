@@ -53,6 +53,15 @@ bool ByteDestination::Send(std::string_view text) {
 
 bool ByteDestination::Send(PrinterEvent event) { return SendBytes(EncodeEvent(form_, event)); }
 
+bool ByteDestination::SendLine(std::string_view text) {
+  {
+    const Changing changing(changing_);
+    AppendEncoded(form_, text, unsent_);
+    unsent_ += EncodeEvent(form_, PrinterEvent::LineEnd);
+  }
+  return Added();
+}
+
 bool ByteDestination::HoldLines(const PrintedLines& lines) {
   if (failed_) return false;
   const Changing changing(changing_);

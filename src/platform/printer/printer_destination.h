@@ -74,6 +74,11 @@ class PrinterDestination {
   // keeps the rest, and Retry tries it again. text is code page 437, within one line.
   virtual bool Send(std::string_view text) = 0;
   virtual bool Send(PrinterEvent event) = 0;
+  // A line's text and its line end.
+  virtual bool SendLine(std::string_view text) {
+    const bool sent = text.empty() || Send(text);
+    return Send(PrinterEvent::LineEnd) && sent;
+  }
   virtual bool Retry() = 0;
   // The lines, each with its line end, as Send would take them one by one, where the destination
   // can hold all of them back without writing anything; false, having taken none, where it cannot.
@@ -121,6 +126,8 @@ class ByteDestination : public PrinterDestination {
 
   bool Send(std::string_view text) override;
   bool Send(PrinterEvent event) override;
+  // Held together, so that no write ends between a line and its end.
+  bool SendLine(std::string_view text) override;
   bool HoldLines(const PrintedLines& batch) override;
   bool Retry() override { return WriteOut(); }
   bool SendHeld() override;

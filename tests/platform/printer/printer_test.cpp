@@ -371,6 +371,23 @@ TEST_F(PrinterTest, LinesPrintedTogetherAreTheLinesPrintedOneByOne) {
   }
 }
 
+// A line that fills the hold goes out with its line end: a write never ends between the two, so
+// a file cut short by a signal ends on a whole line.
+TEST_F(PrinterTest, ALineThatFillsTheHoldGoesOutWithItsLineEnd) {
+  const auto path = (dir_ / "out").string();
+  Printer printer(path);
+  printer.HoldBack(true);
+  printer.Open();
+  printer.SetWidth(0);
+  ASSERT_TRUE(printer.Print(std::string(ByteDestination::kHeldBytes - 20, 'x'), true));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "held";
+  printer.SetWidth(134);
+  ASSERT_TRUE(printer.Print("the line that fills it", true));
+  const std::string written = test::ReadWholeFile(path);
+  EXPECT_EQ(written.size(), ByteDestination::kHeldBytes - 20 + 2 + 24);
+  EXPECT_TRUE(written.ends_with("fills it\r\n"));
+}
+
 // The text of count lines from NumberedLines(1, count), as a path destination has them.
 std::string NumberedText(int count) {
   std::string text;

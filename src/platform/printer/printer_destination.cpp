@@ -44,9 +44,12 @@ class Changing {
 }  // namespace
 
 bool ByteDestination::Send(std::string_view text) {
-  {
-    const Changing changing(changing_);
-    AppendEncoded(form_, text, unsent_);
+  if (form_ == ByteForm::Printer) {
+    unsent_.Append(text);
+  } else {
+    encoded_.clear();
+    AppendEncoded(form_, text, encoded_);
+    unsent_.Append(encoded_);
   }
   return Added();
 }
@@ -54,23 +57,41 @@ bool ByteDestination::Send(std::string_view text) {
 bool ByteDestination::Send(PrinterEvent event) { return SendBytes(EncodeEvent(form_, event)); }
 
 bool ByteDestination::SendLine(std::string_view text) {
-  {
-    const Changing changing(changing_);
-    AppendEncoded(form_, text, unsent_);
-    unsent_ += EncodeEvent(form_, PrinterEvent::LineEnd);
+  const std::string_view lineEnd = EncodeEvent(form_, PrinterEvent::LineEnd);
+  if (form_ == ByteForm::Printer) {
+    unsent_.AppendWith(text.size() + lineEnd.size(), [&](char* at) {
+      std::memcpy(at, text.data(), text.size());
+      std::memcpy(at + text.size(), lineEnd.data(), lineEnd.size());
+    });
+  } else {
+    encoded_.clear();
+    AppendEncoded(form_, text, encoded_);
+    encoded_ += lineEnd;
+    unsent_.Append(encoded_);
   }
   return Added();
 }
 
 bool ByteDestination::HoldLines(const PrintedLines& lines) {
   if (failed_) return false;
-  const Changing changing(changing_);
-  const std::size_t before = unsent_.size();
   const std::string_view lineEnd = EncodeEvent(form_, PrinterEvent::LineEnd);
-  if (form_ == ByteForm::Printer) {
-    // The bytes are the text's own: each line and its end are put in place.
-    unsent_.resize(before + lines.Text().size() + lines.Count() * lineEnd.size());
-    char* at = unsent_.data() + before;
+  std::size_t size = lines.Text().size() + lines.Count() * lineEnd.size();
+  if (form_ != ByteForm::Printer) {
+    encoded_.clear();
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+      AppendEncoded(form_, lines.Line(i), encoded_);
+      encoded_ += lineEnd;
+    }
+    size = encoded_.size();
+  }
+  // One by one, the last of them would have made a write: they are sent one by one instead.
+  if (unsent_.size() + size >= kHeldBytes) return false;
+  if (form_ != ByteForm::Printer) {
+    unsent_.Append(encoded_);
+    return true;
+  }
+  // The bytes are the text's own: each line and its end are put in place.
+  unsent_.AppendWith(size, [&](char* at) {
     for (std::size_t i = 0; i < lines.Count(); ++i) {
       const std::string_view line = lines.Line(i);
       std::memcpy(at, line.data(), line.size());
@@ -78,25 +99,12 @@ bool ByteDestination::HoldLines(const PrintedLines& lines) {
       std::memcpy(at, lineEnd.data(), lineEnd.size());
       at += lineEnd.size();
     }
-  } else {
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-      AppendEncoded(form_, lines.Line(i), unsent_);
-      unsent_ += lineEnd;
-    }
-  }
-  // One by one, the last of them would have made a write: they are sent one by one instead.
-  if (unsent_.size() >= kHeldBytes) {
-    unsent_.resize(before);
-    return false;
-  }
+  });
   return true;
 }
 
 bool ByteDestination::SendBytes(std::string_view bytes) {
-  {
-    const Changing changing(changing_);
-    unsent_ += bytes;
-  }
+  unsent_.Append(bytes);
   return Added();
 }
 
@@ -107,8 +115,7 @@ bool ByteDestination::SendHeld() {
 
 void ByteDestination::Close() {
   FinishWriteBehind();
-  const Changing changing(changing_);
-  unsent_.clear();
+  unsent_.Clear();
   failed_ = false;
 }
 
@@ -120,7 +127,7 @@ void ByteDestination::SendHeldAtEnd() {
     const std::string_view unwritten = behind_->UnwrittenAtEnd();
     if (!unwritten.empty()) WriteAtEnd(unwritten);
   }
-  if (!unsent_.empty()) WriteAtEnd(unsent_);
+  if (!unsent_.empty()) WriteAtEnd(unsent_.View());
 }
 
 bool ByteDestination::Added() {
@@ -155,8 +162,12 @@ bool ByteDestination::WriteOut() {
   FinishWriteBehind();
   const Changing changing(changing_);
   std::size_t taken = 0;
-  const bool ready = Write(unsent_, taken);
-  unsent_.erase(0, taken);
+  const bool ready = Write(unsent_.View(), taken);
+  if (taken == unsent_.size()) {
+    unsent_.Clear();
+  } else {
+    unsent_.EraseFront(taken);
+  }
   failed_ = !ready || !unsent_.empty();
   return !failed_;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer/held_bytes.h"
 #include "platform/printer/write_behind.h"
 
 namespace qf {
@@ -161,10 +162,12 @@ class ByteDestination : public PrinterDestination {
   bool HandOff(int fd);
 
   ByteForm form_;
-  std::string unsent_;
+  HeldBytes unsent_;
+  std::string encoded_;  // text on its way into unsent_ in its form's bytes
   std::unique_ptr<WriteBehind> behind_;  // made at the first full hold for a regular file
   bool failed_ = false;  // the last write did not take everything
-  // Set while unsent_ changes or is being written, when a signal handler must leave it alone.
+  // Set while bytes held in unsent_ change or are being written, when a signal handler must leave
+  // it alone; bytes are added to it without.
   volatile std::sig_atomic_t changing_ = 0;
 };
 

@@ -30,11 +30,11 @@ class ThreadWriteBehind : public WriteBehind {
   ThreadWriteBehind(const ThreadWriteBehind&) = delete;
   ThreadWriteBehind& operator=(const ThreadWriteBehind&) = delete;
 
-  void Start(std::string& bytes, int fd) override {
+  void Start(HeldBytes& bytes, int fd) override {
     {
       const std::lock_guard lock(mutex_);
-      buffer_.swap(bytes);
-      bytes.clear();
+      buffer_.Swap(bytes);
+      bytes.Clear();
       fd_ = fd;
       written_ = 0;
       pending_ = true;
@@ -48,14 +48,14 @@ class ThreadWriteBehind : public WriteBehind {
     changed_.wait(lock, [this] { return !writing_.load(std::memory_order_acquire); });
   }
 
-  bool Finish(std::string& unsent) override {
+  bool Finish(HeldBytes& unsent) override {
     std::unique_lock lock(mutex_);
     if (!pending_) return true;
     changed_.wait(lock, [this] { return !writing_.load(std::memory_order_acquire); });
     pending_ = false;
     const bool whole = written_ == buffer_.size();
-    if (!whole) unsent.insert(0, buffer_, written_);
-    buffer_.clear();
+    if (!whole) unsent.InsertFront(buffer_.View().substr(written_));
+    buffer_.Clear();
     written_ = 0;
     return whole;
   }
@@ -69,7 +69,7 @@ class ThreadWriteBehind : public WriteBehind {
 
   std::string_view UnwrittenAtEnd() const override {
     if (writing_.load(std::memory_order_acquire)) return {};
-    return std::string_view(buffer_).substr(written_);
+    return buffer_.View().substr(written_);
   }
 
  private:
@@ -82,7 +82,7 @@ class ThreadWriteBehind : public WriteBehind {
       if (!writing_.load(std::memory_order_relaxed)) return;
       lock.unlock();
       int error = 0;
-      const std::size_t written = WriteAll(fd_, buffer_, error);
+      const std::size_t written = WriteAll(fd_, buffer_.View(), error);
       lock.lock();
       written_ = written;
       writing_.store(false, std::memory_order_release);
@@ -92,7 +92,7 @@ class ThreadWriteBehind : public WriteBehind {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string buffer_;  // the bytes of the last write started
+  HeldBytes buffer_;  // the bytes of the last write started
   int fd_ = -1;
   std::size_t written_ = 0;
   bool pending_ = false;  // started and not yet finished

@@ -2,8 +2,9 @@
 // while the program goes on printing into the next.
 #pragma once
 #include <memory>
-#include <string>
 #include <string_view>
+
+#include "platform/printer/held_bytes.h"
 
 namespace qf {
 
@@ -13,12 +14,12 @@ class WriteBehind {
 
   // Takes bytes to write to fd, leaving bytes empty (with the storage of an earlier write). Only
   // once the last write has been finished.
-  virtual void Start(std::string& bytes, int fd) = 0;
+  virtual void Start(HeldBytes& bytes, int fd) = 0;
   // Waits for the write under way to end, if one is.
   virtual void Wait() = 0;
   // Waits for the write under way, if any, and puts what it did not write before unsent. True
   // when it wrote everything.
-  virtual bool Finish(std::string& unsent) = 0;
+  virtual bool Finish(HeldBytes& unsent) = 0;
   // Whether a write has been started and not yet finished.
   virtual bool Pending() const = 0;
 

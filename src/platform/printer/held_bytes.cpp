@@ -23,12 +23,14 @@ void HeldBytes::Append(std::string_view bytes) {
 
 void HeldBytes::EraseFront(std::size_t n) {
   n = std::min(n, size());
+  if (n == 0) return;
   char* const data = data_.load(std::memory_order_relaxed);
   std::memmove(data, data + n, size() - n);
   size_.store(size() - n, std::memory_order_release);
 }
 
 void HeldBytes::InsertFront(std::string_view bytes) {
+  if (bytes.empty()) return;
   Reserve(size() + bytes.size());
   char* const data = data_.load(std::memory_order_relaxed);
   std::memmove(data + bytes.size(), data, size());

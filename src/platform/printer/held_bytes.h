@@ -24,6 +24,7 @@ class HeldBytes {
   // n more bytes, written by fill into the place it is given, then held.
   template <typename Fill>
   void AppendWith(std::size_t n, Fill fill) {
+    if (n == 0) return;
     Reserve(size() + n);
     fill(data_.load(std::memory_order_relaxed) + size());
     size_.store(size() + n, std::memory_order_release);

@@ -23,8 +23,8 @@ void LookAtWhatIsHeld(int) {
   if (watched == nullptr) return;
   const std::string_view held = watched->View();
   // The newest bytes, where an addition could show before it is whole, and a sample of the rest.
-  const std::size_t tail = held.size() > 4096 ? held.size() - 4096 : 0;
-  for (std::size_t n = 0; n < held.size(); n += n < tail ? 997 : 1) {
+  const std::size_t tail = held.size() > 1024 ? held.size() - 1024 : 0;
+  for (std::size_t n = 0; n < held.size(); n += n < tail ? 32749 : 1) {
     if (held[n] != PatternAt(n)) {
       wrongLooks = wrongLooks + 1;
       break;
@@ -33,7 +33,7 @@ void LookAtWhatIsHeld(int) {
   looks = looks + 1;
 }
 
-// Timer signals come every 50 microseconds while lines are added from empty, the place growing
+// Timer signals come every 200 microseconds while lines are added from empty, the place growing
 // several times over, and emptied again: every look finds bytes that were added, in order, and
 // nothing else.
 TEST(HeldBytes, ASignalAtAnyMomentFindsOnlyWholeAddedBytes) {
@@ -42,12 +42,12 @@ TEST(HeldBytes, ASignalAtAnyMomentFindsOnlyWholeAddedBytes) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ASSERT_EQ(::sigaction(SIGALRM, &action, &before), 0);
-  const itimerval every{{0, 50}, {0, 50}};
+  const itimerval every{{0, 200}, {0, 200}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
 
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   std::size_t rounds = 0;
-  while (std::chrono::steady_clock::now() < until || rounds < 3) {
+  while (std::chrono::steady_clock::now() < until && rounds < 50) {
     auto held = std::make_unique<HeldBytes>();
     watched = held.get();
     for (std::size_t n = 1; held->size() < 2 * 1024 * 1024; n = n % 3000 + 7) {

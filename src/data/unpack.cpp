@@ -151,14 +151,15 @@ void UnpackItemDetail(Program& p, std::string& text, std::vector<bool>* offerFai
   // The prices go straight after the description, the vendors after them once all are read.
   // Room for the usual few offers; a damaged count does not reserve more.
   constexpr std::int64_t kUsualOffers = 16;
-  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(OfferRecordsOf(p, given).count, 0, kUsualOffers));
+  const OfferRecords records = OfferRecordsOf(p, given);
+  const auto room = static_cast<std::size_t>(std::clamp<std::int64_t>(records.count, 0, kUsualOffers));
   std::string item;
   item.reserve(kDescriptionWidth + room * (kPriceEntryWidth + kVendorEntryWidth) + 1);
   item.append(given.substr(0, kDescriptionWidth));
   item.resize(kDescriptionWidth, ' ');
   std::string vendors;
   vendors.reserve(room * kVendorEntryWidth);
-  ForEachOffer(p, given, [&](bool failed) {
+  ForEachOffer(p, given, records, [&](bool failed) {
     AppendPriceText(item, p.priceBuffer);
     if (offerFailed != nullptr) offerFailed->push_back(failed);
     vendors += p.vendorBuffer.name;

@@ -53,12 +53,11 @@ struct OfferRecords {
 };
 OfferRecords OfferRecordsOf(Program& p, std::string_view entry);
 
-// Unpacks each offer of an ItemEntry in turn, then calls each(failed) with the offer in the
-// program's buffers. Of the record numbers below 1 only the first is tried, and of those past the
-// end of the price file only one.
+// Unpacks each offer of an ItemEntry, whose records are r, in turn, then calls each(failed) with
+// the offer in the program's buffers. Of the record numbers below 1 only the first is tried, and
+// of those past the end of the price file only one.
 template <typename Each>
-void ForEachOffer(Program& p, std::string_view entry, Each each) {
-  const OfferRecords r = OfferRecordsOf(p, entry);
+void ForEachOffer(Program& p, std::string_view entry, const OfferRecords& r, Each each) {
   if (r.count <= 0) return;
   if (r.first < 1) each(UnpackOffer(p, entry, r.first));
   for (std::int64_t n = std::max<std::int64_t>(r.first, 1); n <= std::min(r.last, r.fileRecords); ++n) {

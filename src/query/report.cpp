@@ -88,16 +88,6 @@ void PrintReportHeader(Program& p) {
   PrintText(p, header, true);
 }
 
-// The price column of a report line from the price record: its text unchanged where that is a
-// plain price.
-void AppendReportPrice(std::string& line, const PriceDigits& price) {
-  if (price.Text().size() <= kPriceEntryWidth) {
-    line += price.Text();
-  } else {
-    AppendPriceField(line, price.Text());
-  }
-}
-
 // A field of its known width into its 1-based column.
 template <std::size_t kWidth>
 void Put(char* line, std::size_t column, std::string_view field) {
@@ -123,7 +113,7 @@ void AppendOffer(std::string& text, std::size_t lineStart, const PriceRecord& pr
     return;
   }
   MoveToColumn(text, lineStart, kPriceColumn);
-  AppendReportPrice(text, price);
+  AppendPriceField(text, price.Text());
   MoveToColumn(text, lineStart, kVendorColumn);
   text += vendor.name;
   MoveToColumn(text, lineStart, kPhone1Column);
@@ -154,7 +144,7 @@ void PrintReportItem(Program& p, const std::string& entry, int itemNumber, int& 
   text = description;
   if (text.size() < kDottedWidth) text.resize(kDottedWidth, '.');
   bool first = true;
-  ForEachOffer(p, entry, [&](bool failed) {
+  ForEachOffer(p, entry, OfferRecordsOf(p, entry), [&](bool failed) {
     if (!first) ++pageLineCount;
     first = false;
     const PriceRecord& price = p.priceBuffer;
